@@ -1,0 +1,35 @@
+#include "Start_Up.h"
+
+#include "Program_State.h"
+#include "Settings_File.h"
+#include "language/Language_File.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Start_Up {
+
+void Prepare(Program_State &state)
+{
+    // A directory that cannot be created is met later by whoever reads or writes there.
+    for (const QString &dir : {state.Master_Dir, state.Projects_Dir, state.Language_Dir})
+        QDir().mkdir(dir);
+
+    state.Active_Conf_Name.clear();
+    state.Update_Read_Back = true;
+    Settings_File::Read(state.Settings_File(), state);
+    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+
+    // The remembered name stays even when its directory is gone, so that it is
+    // written back unchanged.
+    const QString dir = state.Configuration_Dir(state.Active_Conf_Name);
+    const bool exists = !state.Active_Conf_Name.isEmpty() && QFileInfo(dir).isDir();
+    state.Active_Conf_Dir = exists ? dir : QString();
+    state.Set_Files();
+
+    state.Row_Copy_Buffer.clear();
+    state.Mib_Work_List_1.clear();
+    state.Mib_Work_List_2.clear();
+}
+
+} // namespace Start_Up

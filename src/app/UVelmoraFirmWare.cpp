@@ -1,0 +1,267 @@
+#include "UVelmoraFirmWare.h"
+
+#include "Settings_File.h"
+#include "Start_Up.h"
+#include "UNew_Project.h"
+#include "UOpenConf.h"
+#include "Web_Addresses.h"
+#include "common/Look.h"
+#include "common/Messenger.h"
+#include "common/Pictures.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int Step_Button_Width = 170;
+constexpr int Step_Button_Height = 36;
+constexpr int Title_Button_Size = 50;
+constexpr int Step_Spacing = 44;
+constexpr int First_Step_Top = 128;
+
+QPushButton *Make_Step_Button(const char *name, Pictures::Kind picture, int left, int top,
+                              QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, Step_Button_Width, Step_Button_Height);
+    button->setIcon(Pictures::Picture(picture, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+    return button;
+}
+
+QPushButton *Make_Title_Button(const char *name, Pictures::Kind picture, int left, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 8, Title_Button_Size, Title_Button_Size);
+    button->setIcon(Pictures::Picture(picture, 32));
+    button->setIconSize(QSize(32, 32));
+    return button;
+}
+
+QLabel *Make_Label(const char *name, int left, int top, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    return label;
+}
+
+} // namespace
+
+TFVelmoraFirmWare::TFVelmoraFirmWare(const QString &program_dir, Messenger &messages,
+                                     QWidget *parent)
+    : QWidget(parent), state_(program_dir), messages_(messages)
+{
+    FormCreate();
+    Create_Windows();
+}
+
+TFVelmoraFirmWare::~TFVelmoraFirmWare() = default;
+
+void TFVelmoraFirmWare::FormCreate()
+{
+    setObjectName(QStringLiteral("FVelmoraFirmWare"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Look::Apply_Window_Style(this);
+    Create_Controls();
+
+    Start_Up::Prepare(state_);
+    Enable_Update_Timer();
+    setWindowTitle(state_.SW_Title);
+    Set_Lang();
+    windows_.Join(Window_Id::VelmoraFirmWare, this);
+}
+
+void TFVelmoraFirmWare::Create_Controls()
+{
+    L_SW_Code = Look::Code_Label(state_.SW_Code, this);
+    L_SW_Code->move(16, 8);
+    L_SW_Desc = Look::Grey_Bold_Label(this);
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
+    L_SW_Desc->move(16, 42);
+    Look::Set_Text(L_SW_Desc, state_.SW_Desc);
+    LL_Update = Make_Label("LL_Update", 208, 19, this);
+    LL_Update->hide();
+
+    Btn_Info = Make_Title_Button("Btn_Info", Pictures::Kind::Info, 516, this);
+    Btn_Opz = Make_Title_Button("Btn_Opz", Pictures::Kind::Options, 574, this);
+    Btn_Close = Make_Title_Button("Btn_Close", Pictures::Kind::Close, 632, this);
+
+    L_Begin = Look::Grey_Bold_Label(this);
+    L_Begin->setObjectName(QStringLiteral("L_Begin"));
+    L_Begin->move(16, 84);
+    auto *shape2 = new QFrame(this);
+    shape2->setObjectName(QStringLiteral("Shape2"));
+    shape2->setGeometry(80, 70, 348, 36);
+    shape2->setStyleSheet(QStringLiteral("#Shape2 { border: 1px solid silver; }"));
+    L_Name_Conf = Make_Label("L_Name_Conf", 87, 75, this);
+    L_Name_Conf_L2 = Make_Label("L_Name_Conf_L2", 87, 88, this);
+
+    for (int n = 1; n <= 8; ++n) {
+        QLabel *label = Look::Grey_Bold_Label(this);
+        label->setObjectName(QStringLiteral("L_Step_%1").arg(n));
+        label->move(16, First_Step_Top + Step_Spacing * (n - 1));
+        label->setVisible(n <= 6);
+        L_Step.append(label);
+    }
+
+    // Each step button sits 16 pixels above the top of its step label.
+    auto step_top = [](int step) { return First_Step_Top + Step_Spacing * (step - 1) - 16; };
+    Btn_New = Make_Step_Button("Btn_New", Pictures::Kind::New, 80, step_top(1), this);
+    Btn_Open = Make_Step_Button("Btn_Open", Pictures::Kind::Open, 258, step_top(1), this);
+    Btn_Prm_Gen =
+        Make_Step_Button("Btn_Prm_Gen", Pictures::Kind::Parameters, 80, step_top(2), this);
+    Btn_OPC_UA_Client_Access =
+        Make_Step_Button("Btn_OPC_UA_Client_Access", Pictures::Kind::OPC_UA, 80, step_top(3), this);
+    Btn_SNMP_Trap =
+        Make_Step_Button("Btn_SNMP_Trap", Pictures::Kind::SNMP_Access, 80, step_top(4), this);
+    Btn_SNMP_MIB =
+        Make_Step_Button("Btn_SNMP_MIB", Pictures::Kind::SNMP_MIB, 80, step_top(5), this);
+    Btn_CreateBin =
+        Make_Step_Button("Btn_CreateBin", Pictures::Kind::Update, 80, step_top(6), this);
+
+    L_Korvex = Look::Grey_Bold_Label(this);
+    L_Korvex->setObjectName(QStringLiteral("L_Korvex"));
+    L_Korvex->setCursor(Qt::PointingHandCursor);
+    L_Korvex->move(565, L_Step.at(5)->y());
+    Look::Set_Text(L_Korvex, QStringLiteral("<a href=\"home\" style=\"color: grey; "
+                                            "text-decoration: none;\">%1</a>")
+                                 .arg(Web_Addresses::Maker_Server));
+    connect(L_Korvex, &QLabel::linkActivated, this, [this] { L_KorvexClick(); });
+
+    auto *shape1 = new QFrame(this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setFrameShape(QFrame::HLine);
+    shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    setFixedSize(694, Btn_CreateBin->y() + 152);
+
+    for (QPushButton *button :
+         {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_OPC_UA_Client_Access,
+          Btn_SNMP_Trap, Btn_SNMP_MIB, Btn_CreateBin}) {
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    }
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60000);
+}
+
+void TFVelmoraFirmWare::Create_Windows()
+{
+    FNew_Project = new TFNew_Project(state_, messages_, this);
+    windows_.Join(Window_Id::New_Project, FNew_Project);
+    FOpenConf = new TFOpenConf(state_, this);
+    windows_.Join(Window_Id::OpenConf, FOpenConf);
+}
+
+void TFVelmoraFirmWare::Enable_Update_Timer()
+{
+    if (state_.Enable_Internet && state_.Enable_Update)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFVelmoraFirmWare::Set_Lang()
+{
+    Look::Set_Text(L_Begin, state_.Text(0));
+    for (int n = 1; n <= 8; ++n)
+        Look::Set_Text(L_Step.at(n - 1), state_.Text(n));
+    Btn_Info->setToolTip(state_.Text(12));
+    Btn_Opz->setToolTip(state_.Text(13));
+    Btn_Close->setToolTip(state_.Text(14));
+    Btn_New->setText(state_.Text(15));
+    Btn_Open->setText(state_.Text(16));
+    Btn_CreateBin->setText(state_.Text(17));
+    Btn_Prm_Gen->setText(state_.Text(20));
+    Btn_OPC_UA_Client_Access->setText(state_.Text(21));
+    Btn_New->setToolTip(state_.Text(22));
+    Btn_Open->setToolTip(state_.Text(23));
+    Btn_Prm_Gen->setToolTip(state_.Text(24));
+    Btn_OPC_UA_Client_Access->setToolTip(state_.Text(25));
+    Btn_CreateBin->setToolTip(state_.Text(26));
+    Btn_SNMP_Trap->setText(state_.Text(50));
+    Btn_SNMP_Trap->setToolTip(state_.Text(51));
+    Btn_SNMP_MIB->setText(state_.Text(52));
+    Btn_SNMP_MIB->setToolTip(state_.Text(53));
+    Show_Active_Configuration();
+}
+
+void TFVelmoraFirmWare::Show_Active_Configuration()
+{
+    if (state_.Has_Active_Configuration()) {
+        Look::Set_Text(L_Name_Conf, state_.Text(11));
+        Look::Set_Text(L_Name_Conf_L2, state_.Active_Conf_Name);
+    } else {
+        Look::Set_Text(L_Name_Conf, state_.Text(9));
+        Look::Set_Text(L_Name_Conf_L2, state_.Text(10));
+    }
+}
+
+void TFVelmoraFirmWare::Change_Language()
+{
+    windows_.Set_Lang_All();
+}
+
+void TFVelmoraFirmWare::Btn_Click(QObject *button)
+{
+    if (button == Btn_New) {
+        Create_New_Project();
+        return;
+    }
+    if (button == Btn_Open) {
+        Open_Project();
+        return;
+    }
+    if (button == Btn_Close) {
+        close();
+        return;
+    }
+    if (button == Btn_Info || button == Btn_Opz)
+        return; // the About box and the options dialog are not built yet
+    if (!state_.Has_Active_Configuration()) {
+        messages_.Error(state_.Text(18));
+        return;
+    }
+    // Steps 2 to 6 open their windows here as they are built.
+}
+
+void TFVelmoraFirmWare::Create_New_Project()
+{
+    if (FNew_Project->exec() == QDialog::Accepted)
+        Show_Active_Configuration();
+}
+
+void TFVelmoraFirmWare::Open_Project()
+{
+    if (FOpenConf->exec() != QDialog::Accepted)
+        return;
+    state_.Activate_Configuration(FOpenConf->Name_Conf);
+    Show_Active_Configuration();
+}
+
+bool TFVelmoraFirmWare::Save_Setting()
+{
+    return Settings_File::Save(state_.Settings_File(), state_);
+}
+
+void TFVelmoraFirmWare::closeEvent(QCloseEvent *event)
+{
+    // A program directory that cannot be written must not keep the user from leaving.
+    Save_Setting();
+    event->accept();
+}
+
+void TFVelmoraFirmWare::L_KorvexClick()
+{
+    QDesktopServices::openUrl(Web_Addresses::Home_Page(state_.SW_Code));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Program_State.h"
+#include "common/Window_Registry.h"
+
+#include <QWidget>
+
+class Messenger;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TFNew_Project;
+class TFOpenConf;
+
+// The main window: owns the program state and leads through the numbered steps.
+class TFVelmoraFirmWare : public QWidget, public Language_Window
+{
+    Q_OBJECT
+public:
+    TFVelmoraFirmWare(const QString &program_dir, Messenger &messages, QWidget *parent = nullptr);
+    ~TFVelmoraFirmWare() override;
+
+    Program_State &State() { return state_; }
+    Window_Registry &Windows() { return windows_; }
+
+    void Set_Lang() override;
+    void Change_Language();
+    void Btn_Click(QObject *button);
+    void Create_New_Project();
+    void Open_Project();
+    // Writes the settings file; false when it could not be written.
+    bool Save_Setting();
+
+    QLabel *L_SW_Code;
+    QLabel *L_SW_Desc;
+    QLabel *LL_Update;
+    QLabel *L_Begin;
+    QLabel *L_Name_Conf;
+    QLabel *L_Name_Conf_L2;
+    QLabel *L_Korvex;
+    QList<QLabel *> L_Step; // L_Step_1 ... L_Step_8
+    QPushButton *Btn_Info;
+    QPushButton *Btn_Opz;
+    QPushButton *Btn_Close;
+    QPushButton *Btn_New;
+    QPushButton *Btn_Open;
+    QPushButton *Btn_Prm_Gen;
+    QPushButton *Btn_OPC_UA_Client_Access;
+    QPushButton *Btn_SNMP_Trap;
+    QPushButton *Btn_SNMP_MIB;
+    QPushButton *Btn_CreateBin;
+    QTimer *Timer_Update;
+
+    TFNew_Project *FNew_Project;
+    TFOpenConf *FOpenConf;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void Create_Controls();
+    void Create_Windows();
+    void Show_Active_Configuration();
+    void Enable_Update_Timer();
+    void L_KorvexClick();
+
+    Program_State state_;
+    Messenger &messages_;
+    Window_Registry windows_;
+};

@@ -1,0 +1,17 @@
+#include "UVelmoraFirmWare.h"
+#include "common/Qt_Messenger.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Qt_Messenger messages(QStringLiteral("SWT4410"));
+    TFVelmoraFirmWare main_window(QCoreApplication::applicationDirPath(), messages);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main_window.move(screen.center() - main_window.rect().center());
+    main_window.show();
+    return app.exec();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Messenger.h"
+
+// Modal message boxes over the active window.
+class Qt_Messenger : public Messenger
+{
+public:
+    explicit Qt_Messenger(QString title) : title_(std::move(title)) {}
+
+    void Error(const QString &text) override;
+    void Warning(const QString &text) override;
+    Answer Question(const QString &text) override;
+    Answer Question_With_Cancel(const QString &text) override;
+
+private:
+    QString title_;
+};

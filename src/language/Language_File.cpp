@@ -1,0 +1,111 @@
+#include "Language_File.h"
+
+#include "Text_Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace Language_File {
+
+namespace {
+
+const QChar Pilcrow(0x00B6);
+const QString Comment_Start = QStringLiteral("/#/");
+
+QString Decode_Without_Bom(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+QStringList Split_Lines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+} // namespace
+
+QString Decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    return Decode_Without_Bom(bytes);
+}
+
+void Apply_Line(const QString &line, Text_Table &table)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1String("STR")))
+        return;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0)
+        return;
+    bool is_number = false;
+    const int number = trimmed.mid(3, equals - 3).trimmed().toInt(&is_number, 10);
+    if (!is_number || number < 0 || number >= table.Capacity())
+        return;
+    QString text = trimmed.mid(equals + 1).trimmed();
+    if (text.isEmpty())
+        return;
+    const qsizetype comment = text.indexOf(Comment_Start);
+    if (comment >= 0)
+        text = text.left(comment).trimmed();
+    if (text.startsWith(Pilcrow))
+        text.remove(0, 1);
+    const qsizetype end_mark = text.indexOf(Pilcrow);
+    if (end_mark >= 0)
+        text.truncate(end_mark);
+    table.Replace(number, text);
+}
+
+void Read(const QString &path, Text_Table &table)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QString &line : Split_Lines(Decode(file.readAll())))
+        Apply_Line(line, table);
+}
+
+QString File_Path(const QString &language_dir, const QString &language)
+{
+    return QDir(language_dir).filePath(language + QStringLiteral(".lng"));
+}
+
+void Load_Language(const QString &language_dir, QString &language, Text_Table &table)
+{
+    table.Build_English();
+    const QString chosen = File_Path(language_dir, language);
+    if (QFileInfo::exists(chosen)) {
+        Read(chosen, table);
+        return;
+    }
+    language = QStringLiteral("English");
+    const QString english = File_Path(language_dir, language);
+    if (QFileInfo::exists(english))
+        Read(english, table);
+}
+
+} // namespace Language_File

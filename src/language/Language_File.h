@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Text_Table;
+
+namespace Language_File {
+
+// A byte-order mark picks UTF-8 or UTF-16; without one, valid UTF-8 is taken as
+// UTF-8 (files written on Linux) and anything else as Latin-1.
+QString Decode(const QByteArray &bytes);
+
+// One "STRn = text" line; lines that do not follow the format change nothing.
+void Apply_Line(const QString &line, Text_Table &table);
+
+// Applies every text line of the file; an unreadable file changes nothing.
+void Read(const QString &path, Text_Table &table);
+
+// Rebuilds the table in English and lays the file of `language` over it. A
+// language without a file falls back to "English" (and English.lng, if any).
+void Load_Language(const QString &language_dir, QString &language, Text_Table &table);
+
+QString File_Path(const QString &language_dir, const QString &language);
+
+} // namespace Language_File

@@ -1,0 +1,149 @@
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+#include "app/UVelmoraFirmWare.h"
+#include "language/Language_File.h"
+#include "support/Files.h"
+#include "support/Recording_Messenger.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Main_Window : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    Recording_Messenger messages;
+    std::unique_ptr<TFVelmoraFirmWare> window;
+
+    TFVelmoraFirmWare &Start()
+    {
+        window = std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
+        return *window;
+    }
+    QList<QPushButton *> Steps_Needing_A_Configuration() const
+    {
+        return {window->Btn_Prm_Gen, window->Btn_OPC_UA_Client_Access, window->Btn_SNMP_Trap,
+                window->Btn_SNMP_MIB, window->Btn_CreateBin};
+    }
+};
+
+TEST_F(Main_Window, LaysOutTheStepsOfThisDevice)
+{
+    TFVelmoraFirmWare &main = Start();
+    main.show();
+    EXPECT_EQ(main.size(), QSize(694, 484));
+    EXPECT_EQ(main.windowTitle(), "Korvex - Configurator SWT4410 - OCP UA Client / SNMP Agent ");
+    EXPECT_EQ(main.L_SW_Code->text(), "SWT4410");
+    EXPECT_EQ(main.palette().color(QPalette::Window), QColor(248, 247, 237));
+    EXPECT_EQ(main.Btn_New->geometry(), QRect(80, 112, 170, 36));
+    EXPECT_EQ(main.Btn_Open->pos(), QPoint(258, 112));
+    EXPECT_EQ(main.Btn_CreateBin->pos(), QPoint(80, 332));
+    EXPECT_EQ(main.L_Step.at(5)->pos(), QPoint(16, 348));
+    EXPECT_EQ(main.L_Korvex->pos(), QPoint(565, 348));
+    EXPECT_TRUE(main.L_Step.at(5)->isVisible());
+    EXPECT_FALSE(main.L_Step.at(6)->isVisible());
+    EXPECT_FALSE(main.L_Step.at(7)->isVisible());
+    EXPECT_FALSE(main.LL_Update->isVisible());
+    EXPECT_EQ(main.Btn_SNMP_Trap->text(), "Set SNMP Access");
+    EXPECT_EQ(main.Btn_Close->toolTip(), "Close Configurator");
+}
+
+TEST_F(Main_Window, StepsWithoutConfigurationShowTextEighteenOnly)
+{
+    TFVelmoraFirmWare &main = Start();
+    EXPECT_EQ(main.L_Name_Conf->text(), "None Configuration Opened ");
+    EXPECT_EQ(main.L_Name_Conf_L2->text(), "Use Step1 to open or create new configuration");
+    for (QPushButton *step : Steps_Needing_A_Configuration()) {
+        messages.shown.clear();
+        step->click();
+        EXPECT_EQ(messages.shown,
+                  (QList<Recording_Messenger::Shown>{{"error", "Error! Project not Valid"}}))
+            << step->objectName().toStdString();
+    }
+}
+
+TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
+{
+    QDir(dir.path()).mkpath("PROJECTS/A");
+    Write_File(dir.filePath("Velmora.xml"),
+               "<Conf_Settings><lastproj><projectname>A</projectname></lastproj></Conf_Settings>");
+    TFVelmoraFirmWare &main = Start();
+    EXPECT_EQ(main.L_Name_Conf->text(), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(main.L_Name_Conf_L2->text(), "A");
+    for (QPushButton *step : Steps_Needing_A_Configuration())
+        step->click();
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(Main_Window, NewConfigurationThroughStepOne)
+{
+    TFVelmoraFirmWare &main = Start();
+    QTimer::singleShot(0, main.FNew_Project, [&main] {
+        main.FNew_Project->E_New_Proj->setText("Plant1");
+        main.FNew_Project->Btn_OK->click();
+    });
+    main.Btn_New->click();
+    EXPECT_EQ(main.State().Active_Conf_Name, "Plant1");
+    EXPECT_EQ(main.L_Name_Conf->text(), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(main.L_Name_Conf_L2->text(), "Plant1");
+}
+
+TEST_F(Main_Window, OpenConfigurationThroughStepOne)
+{
+    QDir(dir.path()).mkpath("PROJECTS/Alpha");
+    QDir(dir.path()).mkpath("PROJECTS/Beta");
+    TFVelmoraFirmWare &main = Start();
+    QTimer::singleShot(0, main.FOpenConf, [&main] {
+        main.FOpenConf->ListBox1->setCurrentRow(1);
+        main.FOpenConf->Btn_OK->click();
+    });
+    main.Btn_Open->click();
+    EXPECT_EQ(main.State().Active_Conf_Dir, dir.filePath("PROJECTS/Beta"));
+    EXPECT_EQ(main.State().File_ParGen, dir.filePath("PROJECTS/Beta/ParGen.xml"));
+    EXPECT_EQ(main.L_Name_Conf_L2->text(), "Beta");
+
+    QTimer::singleShot(0, main.FOpenConf, [&main] { main.FOpenConf->Btn_Cancel->click(); });
+    main.Btn_Open->click();
+    EXPECT_EQ(main.State().Active_Conf_Name, "Beta");
+}
+
+TEST_F(Main_Window, ClosingWritesTheSettings)
+{
+    TFVelmoraFirmWare &main = Start();
+    main.State().Device_IP = "10.1.1.1";
+    main.show();
+    main.Btn_Close->click();
+    const QByteArray written = Read_File(dir.filePath("Velmora.xml"));
+    EXPECT_TRUE(written.contains("<ipaddress>10.1.1.1</ipaddress>"));
+    EXPECT_TRUE(written.contains("<projectname></projectname>"));
+}
+
+TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
+{
+    Write_File(dir.filePath("Velmora.xml"),
+               "<Conf_Settings><lastlang><language>Italian</language></lastlang></Conf_Settings>");
+    Write_File(dir.filePath("LANGUAGE/Italian.lng"),
+               "STR0 = Inizio\nSTR100 = Nuova Configurazione\n");
+    Write_File(dir.filePath("LANGUAGE/French.lng"), "STR0 = Debut\nSTR200 = Ouvrir\n");
+    TFVelmoraFirmWare &main = Start();
+    EXPECT_EQ(main.L_Begin->text(), "Inizio");
+    EXPECT_EQ(main.L_Step.at(0)->text(), "Step 1");
+    EXPECT_EQ(main.FNew_Project->windowTitle(), "Nuova Configurazione");
+
+    Program_State &state = main.State();
+    state.Language = "French";
+    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+    main.Change_Language();
+    EXPECT_EQ(main.L_Begin->text(), "Debut");
+    EXPECT_EQ(main.FNew_Project->windowTitle(), "Create New Configuration");
+    EXPECT_EQ(main.FOpenConf->windowTitle(), "Ouvrir");
+}
+
+} // namespace

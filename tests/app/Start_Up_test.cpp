@@ -1,0 +1,68 @@
+#include "app/Program_State.h"
+#include "app/Settings_File.h"
+#include "app/Start_Up.h"
+#include "support/Files.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Settings_Naming(const QString &configuration, const QString &language = "English")
+{
+    return QString("<Conf_Settings><lastproj><projectname>%1</projectname></lastproj>"
+                   "<lastlang><language>%2</language></lastlang></Conf_Settings>")
+        .arg(configuration, language)
+        .toUtf8();
+}
+
+TEST(Start_Up, FirstStartCreatesTheProgramDirectories)
+{
+    QTemporaryDir dir;
+    Program_State state(dir.path());
+    Start_Up::Prepare(state);
+    for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isDir()) << name;
+    EXPECT_FALSE(state.Has_Active_Configuration());
+    EXPECT_EQ(state.Language, "English");
+    EXPECT_TRUE(state.Update_Read_Back);
+    EXPECT_EQ(state.Text(18), "Error! Project not Valid");
+}
+
+TEST(Start_Up, RememberedConfigurationIsOpenedWhenItsDirectoryExists)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("PROJECTS/Plant1");
+    Write_File(dir.filePath("Velmora.xml"), Settings_Naming("Plant1"));
+    Program_State state(dir.path());
+    Start_Up::Prepare(state);
+    EXPECT_EQ(state.Active_Conf_Dir, dir.filePath("PROJECTS/Plant1"));
+    EXPECT_EQ(state.File_SNMP_Trap, dir.filePath("PROJECTS/Plant1/SNMP_Trap.xml"));
+}
+
+TEST(Start_Up, RememberedConfigurationWithoutDirectoryIsKeptButNotOpened)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("Velmora.xml"), Settings_Naming("Gone"));
+    Program_State state(dir.path());
+    Start_Up::Prepare(state);
+    EXPECT_FALSE(state.Has_Active_Configuration());
+    EXPECT_EQ(state.Active_Conf_Name, "Gone");
+    EXPECT_TRUE(state.File_ParGen.isEmpty());
+    ASSERT_TRUE(Settings_File::Save(state.Settings_File(), state));
+    EXPECT_TRUE(Read_File(state.Settings_File()).contains("<projectname>Gone</projectname>"));
+}
+
+TEST(Start_Up, TextsComeFromTheRememberedLanguage)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("Velmora.xml"), Settings_Naming("", "Italian"));
+    Write_File(dir.filePath("LANGUAGE/Italian.lng"), "STR18 = Errore! Progetto non valido\n");
+    Program_State state(dir.path());
+    Start_Up::Prepare(state);
+    EXPECT_EQ(state.Language, "Italian");
+    EXPECT_EQ(state.Text(18), "Errore! Progetto non valido");
+    EXPECT_EQ(state.Text(0), "Begin");
+}
+
+} // namespace

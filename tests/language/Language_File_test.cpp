@@ -1,0 +1,138 @@
+#include "language/Language_File.h"
+#include "language/Text_Table.h"
+#include "support/Files.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Pilcrow(QChar(0x00B6));
+
+struct Line_Case
+{
+    const char *name;
+    QString line;
+    int number;
+    QString expected;
+};
+
+class Language_Line : public ::testing::TestWithParam<Line_Case>
+{};
+
+TEST_P(Language_Line, SetsOrKeepsTheText)
+{
+    Text_Table table;
+    table.Build_English();
+    const Line_Case &c = GetParam();
+    const QString before = table.Get(c.number);
+    Language_File::Apply_Line(c.line, table);
+    EXPECT_EQ(table.Get(c.number), c.expected.isNull() ? before : c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Language_Line,
+    ::testing::Values(Line_Case{"Plain", "STR18 = Errore! Progetto non valido", 18,
+                                "Errore! Progetto non valido"},
+                      Line_Case{"NoBlankBeforeEquals", "STR12= Informazioni", 12, "Informazioni"},
+                      Line_Case{"SurroundingWhiteSpace", "  \tSTR 13 =   Opzioni  ", 13, "Opzioni"},
+                      Line_Case{"LowerCaseKeyIgnored", "str14 = Chiudi", 14, QString()},
+                      Line_Case{"NoEqualsIgnored", "STR14 Chiudi", 14, QString()},
+                      Line_Case{"NumberTooLargeIgnored", "STR3300 = x", 3299, QString()},
+                      Line_Case{"LastNumberAccepted", "STR3299 = ultimo", 3299, "ultimo"},
+                      Line_Case{"NegativeIgnored", "STR-1 = x", 0, QString()},
+                      Line_Case{"NotANumberIgnored", "STR1a = x", 1, QString()},
+                      Line_Case{"EmptyTextKeepsEnglish", "STR15 =   ", 15, QString()},
+                      Line_Case{"OnlyCommentMakesItEmpty", "STR16 = /#/ to be translated", 16, ""},
+                      Line_Case{"CommentCut", "STR17 = Aggiorna /#/ remark", 17, "Aggiorna"},
+                      Line_Case{"EqualsInsideText", "STR20 = a = b", 20, "a = b"},
+                      Line_Case{"PilcrowsKeepBlanks", "STR305 = " + Pilcrow + "Pagina " + Pilcrow,
+                                305, "Pagina "},
+                      Line_Case{"TextEndsAtSecondPilcrow",
+                                "STR306 = " + Pilcrow + " / " + Pilcrow + "rest", 306, " / "},
+                      Line_Case{"PilcrowInsideText", "STR0 = Ini" + Pilcrow + "zio", 0, "Ini"}),
+    [](const ::testing::TestParamInfo<Line_Case> &info) { return info.param.name; });
+
+QByteArray Encode(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+struct Encoding_Case
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+const QString Sample = "STR305 = " + Pilcrow + QString::fromUtf8("Pàgina ") + Pilcrow +
+                       "\r\nSTR18 = Errore\rSTR12 = Info\n";
+
+class Language_Encoding : public ::testing::TestWithParam<Encoding_Case>
+{};
+
+TEST_P(Language_Encoding, ReadsTextsAndPilcrows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Italian.lng");
+    Write_File(path, GetParam().bytes);
+    Text_Table table;
+    table.Build_English();
+    Language_File::Read(path, table);
+    EXPECT_EQ(table.Get(305), QString::fromUtf8("Pàgina "));
+    EXPECT_EQ(table.Get(18), "Errore");
+    EXPECT_EQ(table.Get(12), "Info");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, Language_Encoding,
+    ::testing::Values(
+        Encoding_Case{"Utf8WithBom", "\xEF\xBB\xBF" + Sample.toUtf8()},
+        Encoding_Case{"Utf16LeWithBom",
+                      QByteArray("\xFF\xFE") + Encode(QStringConverter::Utf16LE, Sample)},
+        Encoding_Case{"Utf16BeWithBom",
+                      QByteArray("\xFE\xFF") + Encode(QStringConverter::Utf16BE, Sample)},
+        Encoding_Case{"Utf8WithoutBom", Sample.toUtf8()},
+        Encoding_Case{"Latin1WithoutBom", Sample.toLatin1()}),
+    [](const ::testing::TestParamInfo<Encoding_Case> &info) { return info.param.name; });
+
+TEST(Language_Loading, MissingLanguageFallsBackToEnglish)
+{
+    QTemporaryDir dir;
+    Text_Table table;
+    QString language = "German";
+    Language_File::Load_Language(dir.path(), language, table);
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(table.Get(18), "Error! Project not Valid");
+    EXPECT_EQ(table.Count(), 3300);
+}
+
+TEST(Language_Loading, EnglishFileMayChangeEnglishTexts)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("English.lng"), "STR0 = Start\n");
+    Text_Table table;
+    QString language = "German";
+    Language_File::Load_Language(dir.path(), language, table);
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(table.Get(0), "Start");
+}
+
+TEST(Language_Loading, EverySwitchStartsFromEnglish)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("Italian.lng"), "STR0 = Inizio\nSTR1 = Passo 1\n");
+    Write_File(dir.filePath("French.lng"), "STR0 = Debut\n");
+    Text_Table table;
+    QString language = "Italian";
+    Language_File::Load_Language(dir.path(), language, table);
+    EXPECT_EQ(table.Get(1), "Passo 1");
+    language = "French";
+    Language_File::Load_Language(dir.path(), language, table);
+    EXPECT_EQ(language, "French");
+    EXPECT_EQ(table.Get(0), "Debut");
+    EXPECT_EQ(table.Get(1), "Step 1");
+}
+
+} // namespace
