@@ -53,8 +53,8 @@ public:
 
     Text_Table Texts;
     QStringList Row_Copy_Buffer;
-    QStringList Mib_Work_List_1;
-    QStringList Mib_Work_List_2;
+    QStringList MIB_Read_Descriptions;
+    QStringList MIB_Write_Descriptions;
 
     bool Has_Active_Configuration() const { return !Active_Conf_Dir.isEmpty(); }
     QString Settings_File() const;

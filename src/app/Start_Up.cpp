@@ -28,8 +28,8 @@ void Prepare(Program_State &state)
     state.Set_Files();
 
     state.Row_Copy_Buffer.clear();
-    state.Mib_Work_List_1.clear();
-    state.Mib_Work_List_2.clear();
+    state.MIB_Read_Descriptions.clear();
+    state.MIB_Write_Descriptions.clear();
 }
 
 } // namespace Start_Up

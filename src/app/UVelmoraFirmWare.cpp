@@ -135,7 +135,7 @@ void TFVelmoraFirmWare::Create_Controls()
     L_Korvex->move(565, L_Step.at(5)->y());
     Look::Set_Text(L_Korvex, QStringLiteral("<a href=\"home\" style=\"color: grey; "
                                             "text-decoration: none;\">%1</a>")
-                                 .arg(Web_Addresses::Maker_Server));
+                                 .arg(Maker::Web_Server));
     connect(L_Korvex, &QLabel::linkActivated, this, [this] { L_KorvexClick(); });
 
     auto *shape1 = new QFrame(this);

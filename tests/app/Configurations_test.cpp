@@ -15,6 +15,11 @@ struct Create_Case
     Create_Result expected;
 };
 
+void PrintTo(const Create_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Create_Configuration : public ::testing::TestWithParam<Create_Case>
 {
 protected:

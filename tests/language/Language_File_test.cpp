@@ -18,6 +18,11 @@ struct Line_Case
     QString expected;
 };
 
+void PrintTo(const Line_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Language_Line : public ::testing::TestWithParam<Line_Case>
 {};
 
@@ -65,6 +70,11 @@ struct Encoding_Case
     const char *name;
     QByteArray bytes;
 };
+
+void PrintTo(const Encoding_Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const QString Sample = "STR305 = " + Pilcrow + QString::fromUtf8("Pàgina ") + Pilcrow +
                        "\r\nSTR18 = Errore\rSTR12 = Info\n";

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Grid_Column.h"
+
+#include <QList>
+
+// One table of a table editor: its columns (column 0 is the fixed row-number or
+// index column), its number of data rows, and its place in a row-element file.
+struct Grid_Declaration
+{
+    QString object_name; // the table control's name, e.g. "ACG_SNMP_Read"
+    int page_text = -1;  // caption of the page holding the table
+    int data_rows = 0;
+    Grid_Column index_column;
+    QList<Grid_Column> columns; // data columns 1, 2, ...
+    QString list_element;       // element holding the rows in the file
+    int key_column = 1;         // rows in use end before the first row where this is blank
+
+    int Column_Count() const { return int(columns.size()) + 1; }
+    const Grid_Column &Column(int column) const
+    {
+        return column == 0 ? index_column : columns.at(column - 1);
+    }
+};
+
+// A table's rows as texts, data columns only: row i, column c is cell (i + 1, c + 1).
+using Row_Table = QList<QStringList>;

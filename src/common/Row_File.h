@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Grid_Declaration.h"
+
+#include <QString>
+
+// Project files made of rows: a root element holding one list element per table,
+// one element per row, one attribute per column in column order, and the comment
+// "SW_VERSION = ..." after the root.
+namespace Row_File {
+
+struct Table
+{
+    const Grid_Declaration *declaration;
+    Row_Table rows;
+};
+
+// Writes the tables (each with the rows it holds) in the order given. On failure
+// `error` says why and the old file is left as it was.
+bool Write(const QString &path, const QString &root, const QString &version,
+           const QList<Table> &tables, QString *error);
+
+// Reads every table's rows: all children of its list element, up to the table's
+// row count, a missing attribute taking its column's missing value. Fails with
+// a reason when the file is not well-formed or a list element is missing; then
+// nothing is returned.
+bool Read(const QString &path, QList<Table> &tables, QString *error);
+
+} // namespace Row_File
