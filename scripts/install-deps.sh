@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; does nothing when they are present.
+# Installs the Debian packages that building the program needs, and with "test" also
+# those the tests and benchmarks need; does nothing when they are present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools libxkbcommon-dev
-          libgl-dev libgtest-dev libbenchmark-dev xvfb)
-if [ "$#" -gt 0 ]; then packages+=("$@"); fi
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev)
+if [ "${1:-}" = "test" ]; then
+    packages+=(clang-format libgtest-dev libbenchmark-dev xvfb snmp)
+    # npm may come with a nodejs from elsewhere; Debian's own is needed only without one.
+    command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,8 @@
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "snmp/Create_MIB.h"
+#include "snmp/USNMP_Trap_Access.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -161,6 +163,8 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::New_Project, FNew_Project);
     FOpenConf = new TFOpenConf(state_, this);
     windows_.Join(Window_Id::OpenConf, FOpenConf);
+    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
+    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
 }
 
 void TFVelmoraFirmWare::Enable_Update_Timer()
@@ -232,7 +236,11 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         messages_.Error(state_.Text(18));
         return;
     }
-    // Steps 2 to 6 open their windows here as they are built.
+    if (button == Btn_SNMP_Trap)
+        FSNMP_Trap_Access->exec();
+    else if (button == Btn_SNMP_MIB)
+        Create_MIB(state_, messages_);
+    // Steps 2, 3 and 6 open their windows here as they are built.
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

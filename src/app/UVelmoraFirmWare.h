@@ -12,6 +12,7 @@ class QPushButton;
 class QTimer;
 class TFNew_Project;
 class TFOpenConf;
+class TFSNMP_Trap_Access;
 
 // The main window: owns the program state and leads through the numbered steps.
 class TFVelmoraFirmWare : public QWidget, public Language_Window
@@ -54,6 +55,7 @@ public:
 
     TFNew_Project *FNew_Project;
     TFOpenConf *FOpenConf;
+    TFSNMP_Trap_Access *FSNMP_Trap_Access;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

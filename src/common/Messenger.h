@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Every message box of the program goes through this, so tests can answer the
+// Every message box and file dialog of the program goes through this, so tests can answer the
 // questions and read what was shown.
 class Messenger
 {
@@ -22,4 +22,7 @@ public:
     virtual Answer Question(const QString &text) = 0;
     // Yes, No and Cancel.
     virtual Answer Question_With_Cancel(const QString &text) = 0;
+    // A save-file dialog; the chosen path, or empty when the user cancelled. The
+    // caller asks about overwriting.
+    virtual QString Save_File_Name(const QString &start_dir, const QString &filter) = 0;
 };

@@ -1,6 +1,7 @@
 #include "Qt_Messenger.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -41,4 +42,10 @@ Messenger::Answer Qt_Messenger::Question_With_Cancel(const QString &text)
     return To_Answer(QMessageBox::question(QApplication::activeWindow(), title_, text,
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                            QMessageBox::Cancel));
+}
+
+QString Qt_Messenger::Save_File_Name(const QString &start_dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start_dir, filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }

@@ -12,6 +12,7 @@ public:
     void Warning(const QString &text) override;
     Answer Question(const QString &text) override;
     Answer Question_With_Cancel(const QString &text) override;
+    QString Save_File_Name(const QString &start_dir, const QString &filter) override;
 
 private:
     QString title_;

@@ -2,6 +2,7 @@
 #include "app/UOpenConf.h"
 #include "app/UVelmoraFirmWare.h"
 #include "language/Language_File.h"
+#include "snmp/USNMP_Trap_Access.h"
 #include "support/Files.h"
 #include "support/Recording_Messenger.h"
 
@@ -77,9 +78,12 @@ TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
     TFVelmoraFirmWare &main = Start();
     EXPECT_EQ(main.L_Name_Conf->text(), "Opened Configuration of the Converter : ");
     EXPECT_EQ(main.L_Name_Conf_L2->text(), "A");
+    QTimer::singleShot(0, main.FSNMP_Trap_Access, [&main] { main.FSNMP_Trap_Access->reject(); });
     for (QPushButton *step : Steps_Needing_A_Configuration())
         step->click();
-    EXPECT_TRUE(messages.shown.isEmpty());
+    // Only the MIB step says something: it asks where to save.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).kind, "save");
 }
 
 TEST_F(Main_Window, NewConfigurationThroughStepOne)

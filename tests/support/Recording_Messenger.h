@@ -19,6 +19,7 @@ public:
 
     QList<Shown> shown;
     QList<Answer> answers;
+    QStringList save_names; // answers of the save dialogs, in order
 
     void Error(const QString &text) override { shown.append({QStringLiteral("error"), text}); }
     void Warning(const QString &text) override { shown.append({QStringLiteral("warning"), text}); }
@@ -31,6 +32,12 @@ public:
     {
         shown.append({QStringLiteral("question"), text});
         return Next_Answer();
+    }
+
+    QString Save_File_Name(const QString &start_dir, const QString &filter) override
+    {
+        shown.append({QStringLiteral("save"), start_dir + u'|' + filter});
+        return save_names.isEmpty() ? QString() : save_names.takeFirst();
     }
 
     QStringList Errors() const

@@ -1,0 +1,63 @@
+// The SNMP access file at its full size (256 + 256 rows) and the MIB written from it.
+#include "snmp/Mib_Writer.h"
+#include "snmp/SNMP_Trap_File.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+SNMP_Trap_File::Tables Full_Tables()
+{
+    SNMP_Trap_File::Tables tables;
+    for (int row = 0; row < 256; ++row) {
+        const QString description = QStringLiteral("value%1").arg(row);
+        tables.read.append({"Y", "Public", "Int", "N", "N", "Y", "1000", QString::number(row), "0",
+                            "16", description, "192.168.1.125", "None", "mnemonic"});
+        tables.write.append({"Y", "Private", "String", QString::number(row), "0", "16",
+                             "set" + description, "None", "mnemonic"});
+    }
+    return tables;
+}
+
+void BM_Save_SNMP_Trap_File(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SNMP_Trap.xml");
+    const SNMP_Trap_File::Tables tables = Full_Tables();
+    QString error;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(SNMP_Trap_File::Write(path, tables, &error));
+}
+
+void BM_Load_SNMP_Trap_File(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SNMP_Trap.xml");
+    QString error;
+    SNMP_Trap_File::Write(path, Full_Tables(), &error);
+    for (auto _ : bench) {
+        SNMP_Trap_File::Tables tables;
+        benchmark::DoNotOptimize(SNMP_Trap_File::Read(path, tables, &error));
+    }
+}
+
+void BM_Write_MIB(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    const QString access = dir.filePath("SNMP_Trap.xml");
+    const QString mib = dir.filePath("GATEWAY.mib");
+    QString error;
+    SNMP_Trap_File::Write(access, Full_Tables(), &error);
+    for (auto _ : bench) {
+        Mib_Writer::Entries entries;
+        Mib_Writer::Collect_MIB_Entries(access, entries, &error);
+        benchmark::DoNotOptimize(Mib_Writer::Write_MIB(mib, entries, &error));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Save_SNMP_Trap_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_SNMP_Trap_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_MIB)->Unit(benchmark::kMillisecond);

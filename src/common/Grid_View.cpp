@@ -1,0 +1,77 @@
+#include "Grid_View.h"
+
+#include "Grid_Delegate.h"
+#include "Grid_Model.h"
+#include "Grid_Navigation.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), model_(model)
+{
+    setObjectName(model->Declaration().object_name);
+    setModel(model);
+    setItemDelegate(new Grid_Delegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    const Grid_Declaration &declaration = model->Declaration();
+    for (int column = 0; column < declaration.Column_Count(); ++column) {
+        setColumnWidth(column, declaration.Column(column).width);
+        setColumnHidden(column, declaration.Column(column).hidden);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &Grid_View::Header_Double_Clicked);
+}
+
+int Grid_View::Selected_Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void Grid_View::Select_Cell(int row, int column)
+{
+    setCurrentIndex(model_->index(row - 1, column));
+}
+
+void Grid_View::Set_Options(bool jump_field_tables, bool auto_size_columns)
+{
+    jump_field_tables_ = jump_field_tables;
+    auto_size_columns_ = auto_size_columns;
+}
+
+bool Grid_View::Enter_Pressed()
+{
+    if (!jump_field_tables_)
+        return false;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return true;
+    const std::optional<Grid_Cell> next = Next_Cell_On_Enter(
+        {current.row() + 1, current.column()}, model_->Last_Row(), model_->Column_Count() - 1,
+        [this](int column) { return isColumnHidden(column); });
+    if (next)
+        Select_Cell(next->row, next->column);
+    return true;
+}
+
+void Grid_View::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Enter_Pressed()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid_View::Header_Double_Clicked(int column)
+{
+    if (auto_size_columns_)
+        resizeColumnToContents(column);
+}

@@ -1,0 +1,168 @@
+#include "Table_Editor.h"
+
+#include "Grid_Model.h"
+#include "Grid_Rows.h"
+#include "Grid_View.h"
+#include "Look.h"
+#include "Messenger.h"
+#include "Title_Band.h"
+#include "app/Program_State.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *Make_Button(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(110, 28);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_State &state,
+                           Messenger &messages, QWidget *parent)
+    : QDialog(parent), state_(state), messages_(messages), declaration_(declaration)
+{
+    setObjectName(declaration.object_name);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    Look::Apply_Window_Style(this);
+    resize(declaration.client_size);
+
+    title_ = new Title_Band(state_.SW_Code, this);
+    PC_Tables = new QTabWidget(this);
+    PC_Tables->setObjectName(QStringLiteral("PC_Tables"));
+    for (const Grid_Declaration *table : declaration.tables) {
+        auto *model = new Grid_Model(*table, this);
+        auto *view = new Grid_View(model, PC_Tables);
+        models_.append(model);
+        views_.append(view);
+        copied_.append(false);
+        PC_Tables->addTab(view, QString());
+    }
+
+    Btn_OK = Make_Button("Btn_OK", this);
+    Btn_Cancel = Make_Button("Btn_Cancel", this);
+    Btn_DelRow = Make_Button("Btn_DelRow", this);
+    Btn_InsRow = Make_Button("Btn_InsRow", this);
+    Btn_CopyRow = Make_Button("Btn_CopyRow", this);
+    Btn_PasteRow = Make_Button("Btn_PasteRow", this);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 6, 16, 6);
+    buttons->setSpacing(8);
+    for (QPushButton *button :
+         {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title_);
+    layout->addWidget(PC_Tables, 1);
+    layout->addLayout(buttons);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &Table_Editor::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &Table_Editor::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &Table_Editor::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &Table_Editor::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &Table_Editor::Btn_PasteRowClick);
+}
+
+Table_Editor::~Table_Editor() = default;
+
+void Table_Editor::Set_Lang()
+{
+    const Table_Editor_Texts &t = declaration_.texts;
+    setWindowTitle(state_.Text(t.caption));
+    Look::Set_Text(title_->L_SW_Desc, state_.Text(t.description));
+    const QList<QPair<QPushButton *, QPair<int, int>>> buttons{
+        {Btn_OK, {t.ok, t.ok_hint}},
+        {Btn_Cancel, {t.cancel, t.cancel_hint}},
+        {Btn_DelRow, {t.delete_row, t.delete_row_hint}},
+        {Btn_InsRow, {t.insert_row, t.insert_row_hint}},
+        {Btn_CopyRow, {t.copy_row, t.copy_row_hint}},
+        {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
+    for (const auto &[button, texts] : buttons) {
+        button->setText(state_.Text(texts.first));
+        button->setToolTip(state_.Text(texts.second));
+    }
+    for (int table = 0; table < Table_Count(); ++table) {
+        const Grid_Declaration &declaration = Table(table)->Declaration();
+        PC_Tables->setTabText(table, state_.Text(declaration.page_text));
+        for (int column = 0; column < declaration.Column_Count(); ++column) {
+            const Grid_Column &descriptor = declaration.Column(column);
+            const QString header = descriptor.header_text >= 0 ? state_.Text(descriptor.header_text)
+                                                               : descriptor.fixed_header;
+            const QString hint = column > 0 && descriptor.hint_text >= 0
+                                     ? state_.Text(descriptor.hint_text)
+                                     : QString();
+            Table(table)->Set_Header(column, header, hint);
+        }
+    }
+}
+
+int Table_Editor::Visible_Table() const
+{
+    return PC_Tables->currentIndex();
+}
+
+void Table_Editor::showEvent(QShowEvent *event)
+{
+    for (Grid_View *view : views_)
+        view->Set_Options(state_.Jump_Field_Tables, state_.Auto_Size_Columns);
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void Table_Editor::Clear_Copied_Flags()
+{
+    copied_.fill(false);
+}
+
+void Table_Editor::Btn_DelRowClick()
+{
+    const int table = Visible_Table();
+    const int row = View(table)->Selected_Row();
+    if (row < 1)
+        return;
+    const QString question = state_.Text(declaration_.texts.delete_question) + QString::number(row);
+    if (messages_.Question(question) == Messenger::Answer::Yes)
+        Grid_Delete_Row(*Table(table), row);
+}
+
+void Table_Editor::Btn_InsRowClick()
+{
+    const int table = Visible_Table();
+    const int row = View(table)->Selected_Row();
+    if (row >= 1)
+        Grid_Insert_Row(*Table(table), row, declaration_.insert_marks_row);
+}
+
+void Table_Editor::Btn_CopyRowClick()
+{
+    const int table = Visible_Table();
+    const int row = View(table)->Selected_Row();
+    if (row < 1)
+        return;
+    Grid_Copy_Row(*Table(table), row, state_.Row_Copy_Buffer);
+    Clear_Copied_Flags();
+    copied_[table] = true;
+}
+
+void Table_Editor::Btn_PasteRowClick()
+{
+    const int table = Visible_Table();
+    const int row = View(table)->Selected_Row();
+    if (row >= 1)
+        Grid_Paste_Row(*Table(table), row, copied_.at(table), state_.Row_Copy_Buffer, messages_,
+                       state_.Texts);
+}

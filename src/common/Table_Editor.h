@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Grid_Declaration.h"
+#include "Window_Registry.h"
+
+#include <QDialog>
+#include <QSize>
+
+class Grid_Model;
+class Grid_View;
+class Messenger;
+class Program_State;
+class QPushButton;
+class QTabWidget;
+class Title_Band;
+
+// The texts of the parts every table editor shares.
+struct Table_Editor_Texts
+{
+    int caption, description;
+    int ok, cancel, delete_row, insert_row, copy_row, paste_row;
+    int ok_hint, cancel_hint, delete_row_hint, insert_row_hint, copy_row_hint, paste_row_hint;
+    int delete_question; // followed by the row number
+};
+
+struct Table_Editor_Declaration
+{
+    QString object_name;
+    Table_Editor_Texts texts;
+    QSize client_size;
+    bool insert_marks_row = true;           // an inserted row gets "Y" in column 1
+    QList<const Grid_Declaration *> tables; // one page each
+};
+
+// A modal window of tables: title band, one page per table, and the band of
+// OK, Cancel and the four row buttons acting on the table of the visible page.
+class Table_Editor : public QDialog, public Language_Window
+{
+    Q_OBJECT
+public:
+    Table_Editor(const Table_Editor_Declaration &declaration, Program_State &state,
+                 Messenger &messages, QWidget *parent);
+    ~Table_Editor() override;
+
+    void Set_Lang() override;
+
+    int Table_Count() const { return int(models_.size()); }
+    Grid_Model *Table(int table) const { return models_.at(table); }
+    Grid_View *View(int table) const { return views_.at(table); }
+    int Visible_Table() const;
+    bool Copied(int table) const { return copied_.at(table); }
+
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    virtual void Btn_OKClick() = 0;
+    // Loads the window's data; runs each time the window opens.
+    virtual void FormShow() = 0;
+
+    QTabWidget *PC_Tables;
+    QPushButton *Btn_OK;
+    QPushButton *Btn_Cancel;
+    QPushButton *Btn_DelRow;
+    QPushButton *Btn_InsRow;
+    QPushButton *Btn_CopyRow;
+    QPushButton *Btn_PasteRow;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void Clear_Copied_Flags();
+
+    Program_State &state_;
+    Messenger &messages_;
+
+private:
+    Table_Editor_Declaration declaration_;
+    Title_Band *title_;
+    QList<Grid_Model *> models_;
+    QList<Grid_View *> views_;
+    QList<bool> copied_;
+};

@@ -1,0 +1,209 @@
+#include "app/Program_State.h"
+#include "common/Grid_Model.h"
+#include "common/Grid_View.h"
+#include "snmp/SNMP_Tables.h"
+#include "snmp/SNMP_Trap_File.h"
+#include "snmp/USNMP_Trap_Access.h"
+#include "support/Files.h"
+#include "support/Recording_Messenger.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SNMP_Tables;
+
+QStringList Good_Read(const QString &description)
+{
+    return {"Y",  "Public",    "Int",           "N",    "N", "N", "", "10", "0",
+            "16", description, "192.168.1.125", "None", ""};
+}
+
+class SNMP_Editor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        state.Texts.Build_English();
+        QDir(dir.path()).mkpath("PROJECTS/A");
+        state.Activate_Configuration("A");
+        editor.Set_Lang(); // the program builds its texts before any window
+    }
+    Grid_Model &Read_Table() { return *editor.Table(TFSNMP_Trap_Access::Read); }
+    Grid_Model &Write_Table() { return *editor.Table(TFSNMP_Trap_Access::Write); }
+    QStringList Column_Zero(Grid_Model &table, int rows)
+    {
+        QStringList texts;
+        for (int row = 1; row <= rows; ++row)
+            texts.append(table.Cell(row, 0));
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    Program_State state{dir.path()};
+    Recording_Messenger messages;
+    TFSNMP_Trap_Access editor{state, messages, nullptr};
+};
+
+TEST_F(SNMP_Editor, OpensWithoutFileOnFullEnabledTables)
+{
+    editor.FormShow();
+    EXPECT_EQ(Read_Table().Row_Count(), 257);
+    EXPECT_EQ(Write_Table().Row_Count(), 257);
+    EXPECT_EQ(Read_Table().Cell(256, 0), "256");
+    EXPECT_EQ(Read_Table().Cell(1, R_Enable), "Y");
+    EXPECT_EQ(Read_Table().Cell(1, R_Conversion), "");
+    EXPECT_EQ(Read_Table().Header(R_Community_Name), "Community Name");
+    EXPECT_EQ(Read_Table().headerData(R_Conversion, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Select the Data Conversion from Float to Int");
+    EXPECT_FALSE(Read_Table().headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(Write_Table().Header(W_Conversion), "Conversion");
+    EXPECT_EQ(editor.PC_Tables->tabText(1), "SNMP Write");
+    EXPECT_EQ(editor.windowTitle(), "Set SNMP Trap Access");
+}
+
+TEST_F(SNMP_Editor, ClickingEnableRenumbersTheIndex)
+{
+    editor.FormShow();
+    Read_Table().setData(Read_Table().index(1, R_Enable), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(Read_Table().Cell(2, R_Enable), "N");
+    EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
+    EXPECT_EQ(Column_Zero(Write_Table(), 2), (QStringList{"1", "2"}));
+}
+
+TEST_F(SNMP_Editor, LoadsTheFileAndSavesTheRowsInUse)
+{
+    QStringList disabled = Good_Read("off");
+    disabled[R_Enable - 1] = "n";
+    disabled[R_Type - 1] = "";
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(
+        state.File_SNMP_Trap, {{Good_Read("temp1"), disabled, Good_Read("temp2")}, {}}, &error));
+    editor.FormShow();
+    EXPECT_EQ(Read_Table().Row_Texts(2), disabled);
+    EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
+    EXPECT_EQ(Read_Table().Cell(4, R_Community_Name), "");
+
+    Read_Table().Set_Cell(3, R_Community_Name, "");
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    SNMP_Trap_File::Tables saved;
+    ASSERT_TRUE(SNMP_Trap_File::Read(state.File_SNMP_Trap, saved, &error));
+    EXPECT_EQ(saved.read, (Row_Table{Good_Read("temp1"), disabled}));
+}
+
+TEST_F(SNMP_Editor, FailedValidationKeepsTheWindowAndTheFile)
+{
+    editor.FormShow();
+    QStringList row = Good_Read("temp1");
+    row[R_Type - 1] = "String";
+    row[R_Bit - 1] = "3";
+    Read_Table().Set_Row_Texts(1, row);
+    editor.Btn_OKClick();
+    EXPECT_EQ(messages.Errors(),
+              QStringList{"Error row 1!! [SNMP Read] Start Bit must be 0 if Type is String"});
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_FALSE(QFileInfo::exists(state.File_SNMP_Trap));
+}
+
+TEST_F(SNMP_Editor, UnreadableFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    Write_File(state.File_SNMP_Trap, "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\"");
+    editor.FormShow();
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors().at(0).startsWith("Error! The file cannot be read: "));
+    EXPECT_TRUE(messages.Errors().at(0).contains(QDir::toNativeSeparators(state.File_SNMP_Trap)));
+
+    messages.shown.clear();
+    messages.answers = {Messenger::Answer::No};
+    editor.Btn_OKClick();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).kind, "question");
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\"");
+
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_OKClick();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(Read_File(state.File_SNMP_Trap).startsWith("<SNMP_Trap>"));
+}
+
+TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
+{
+    editor.FormShow();
+    Read_Table().Set_Row_Texts(1, Good_Read("temp1"));
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(1, 2);
+    editor.Btn_CopyRow->click();
+    EXPECT_TRUE(editor.Copied(TFSNMP_Trap_Access::Read));
+
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.View(TFSNMP_Trap_Access::Write)->Select_Cell(1, 2);
+    editor.Btn_PasteRow->click();
+    EXPECT_EQ(messages.Errors(), QStringList{state.Text(1102)});
+
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Read);
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(2, 3);
+    editor.Btn_PasteRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    EXPECT_EQ(messages.shown.last().text, "Are you sure to delete the Row number 2");
+    EXPECT_EQ(Read_Table().Cell(2, R_Community_Name), "");
+
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(1, 1);
+    editor.Btn_InsRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(1), (QStringList{"Y"} + QStringList(13)));
+    EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+}
+
+TEST_F(SNMP_Editor, EnterMovesToTheNextCellWhenAsked)
+{
+    state.Jump_Field_Tables = true;
+    editor.show();
+    Grid_View *view = editor.View(TFSNMP_Trap_Access::Write);
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    view->Select_Cell(1, 8);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->currentIndex().column(), 9);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->Selected_Row(), 2);
+    EXPECT_EQ(view->currentIndex().column(), 1);
+    view->Select_Cell(256, 9);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->Selected_Row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), 1);
+    editor.hide();
+
+    state.Jump_Field_Tables = false;
+    editor.show();
+    view->Select_Cell(3, 2);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->Selected_Row(), 3);
+    EXPECT_EQ(view->currentIndex().column(), 2);
+}
+
+TEST_F(SNMP_Editor, HeaderDoubleClickSizesTheColumnWhenAsked)
+{
+    state.Auto_Size_Columns = true;
+    editor.show();
+    Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
+    Read_Table().Set_Cell(1, R_Mnemonic, QString(80, u'W'));
+    const int before = view->columnWidth(R_Mnemonic);
+    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
+    EXPECT_GT(view->columnWidth(R_Mnemonic), before);
+    editor.hide();
+
+    state.Auto_Size_Columns = false;
+    editor.show();
+    view->setColumnWidth(R_Mnemonic, 50);
+    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
+    EXPECT_EQ(view->columnWidth(R_Mnemonic), 50);
+}
+
+} // namespace
