@@ -2,11 +2,8 @@
 
 #include "Program_State.h"
 #include "common/Atomic_File.h"
+#include "common/Xml_Leaf_Reader.h"
 
-#include <QFile>
-#include <QHash>
-#include <QSet>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Settings_File {
@@ -15,47 +12,6 @@ namespace {
 
 const QString Default_Device_IP = QStringLiteral("192.168.2.205");
 const QString Default_Language = QStringLiteral("English");
-
-QString Key(const QString &group, const QString &element)
-{
-    return group + u'/' + element;
-}
-
-// Values by "group/element": the first group of each name under the root, and in
-// it the first element of each name. Reading stops quietly at the first XML error.
-QHash<QString, QString> Read_Values(QFile &file)
-{
-    QHash<QString, QString> values;
-    QSet<QString> groups_seen;
-    QXmlStreamReader xml(&file);
-    int depth = 0;
-    QString group;
-    bool first_of_its_name = false;
-    while (!xml.atEnd() && !xml.hasError()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (depth == 2) {
-            group = xml.name().toString();
-            first_of_its_name = !groups_seen.contains(group);
-            groups_seen.insert(group);
-        } else if (depth == 3 && first_of_its_name) {
-            const QString key = Key(group, xml.name().toString());
-            if (values.contains(key))
-                continue;
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            --depth; // readElementText consumed the end tag
-            if (!xml.hasError())
-                values.insert(key, text);
-        }
-    }
-    return values;
-}
 
 bool Is_On(const QHash<QString, QString> &values, const QString &key)
 {
@@ -79,10 +35,7 @@ void Read(const QString &path, Program_State &state)
     state.Jump_Field_Tables = false;
     state.Auto_Size_Columns = false;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QHash<QString, QString> values = Read_Values(file);
+    const QHash<QString, QString> values = Xml_Leaf_Reader::Read(path, 2).texts;
     state.Active_Conf_Name = values.value(QStringLiteral("lastproj/projectname"));
     state.Device_IP = values.value(QStringLiteral("lastipadd/ipaddress"), Default_Device_IP);
     state.Language = values.value(QStringLiteral("lastlang/language"), Default_Language);

@@ -8,6 +8,7 @@
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "pargen/UParGen.h"
 #include "snmp/Create_MIB.h"
 #include "snmp/USNMP_Trap_Access.h"
 
@@ -159,6 +160,8 @@ void TFVelmoraFirmWare::Create_Controls()
 
 void TFVelmoraFirmWare::Create_Windows()
 {
+    FParGen = new TFParGen(state_, messages_, this);
+    windows_.Join(Window_Id::ParGen, FParGen);
     FNew_Project = new TFNew_Project(state_, messages_, this);
     windows_.Join(Window_Id::New_Project, FNew_Project);
     FOpenConf = new TFOpenConf(state_, this);
@@ -236,11 +239,13 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         messages_.Error(state_.Text(18));
         return;
     }
-    if (button == Btn_SNMP_Trap)
+    if (button == Btn_Prm_Gen)
+        FParGen->exec();
+    else if (button == Btn_SNMP_Trap)
         FSNMP_Trap_Access->exec();
     else if (button == Btn_SNMP_MIB)
         Create_MIB(state_, messages_);
-    // Steps 2, 3 and 6 open their windows here as they are built.
+    // Steps 3 and 6 open their windows here as they are built.
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFNew_Project;
+class TFParGen;
 class TFOpenConf;
 class TFSNMP_Trap_Access;
 
@@ -53,6 +54,7 @@ public:
     QPushButton *Btn_CreateBin;
     QTimer *Timer_Update;
 
+    TFParGen *FParGen;
     TFNew_Project *FNew_Project;
     TFOpenConf *FOpenConf;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;

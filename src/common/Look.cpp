@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace Look {
 
@@ -47,6 +48,21 @@ QLabel *Grey_Bold_Label(QWidget *parent)
     label->setFont(font);
     Make_Grey(label);
     return label;
+}
+
+void Stack_Window(QWidget *window, QWidget *title, QWidget *body, QLayout *buttons)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(body, 1);
+    layout->addLayout(buttons);
+}
+
+void Set_Hint(QWidget *widget, const QString &hint)
+{
+    widget->setToolTip(hint.trimmed().isEmpty() ? QString() : hint);
 }
 
 void Set_Text(QLabel *label, const QString &text)

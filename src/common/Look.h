@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QLayout;
 class QWidget;
 
 // The shared look of the windows: background, type and the grey labels.
@@ -17,6 +18,12 @@ void Apply_Window_Style(QWidget *window);
 // The software code label: grey, 32-pixel type.
 QLabel *Code_Label(const QString &sw_code, QWidget *parent);
 QLabel *Grey_Bold_Label(QWidget *parent);
+
+// The window's title band on top, the body filling the middle, the buttons below.
+void Stack_Window(QWidget *window, QWidget *title, QWidget *body, QLayout *buttons);
+
+// A hint; a text of blanks (a number without a text of its own) shows none.
+void Set_Hint(QWidget *widget, const QString &hint);
 
 // Sets a label placed by position and sizes it to its new text.
 void Set_Text(QLabel *label, const QString &text);

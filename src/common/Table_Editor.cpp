@@ -62,12 +62,7 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         buttons->addWidget(button);
     buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(title_);
-    layout->addWidget(PC_Tables, 1);
-    layout->addLayout(buttons);
+    Look::Stack_Window(this, title_, PC_Tables, buttons);
 
     connect(Btn_OK, &QPushButton::clicked, this, &Table_Editor::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,8 @@
 #include "support/Files.h"
 #include "support/Recording_Messenger.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,9 +80,14 @@ TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
     TFVelmoraFirmWare &main = Start();
     EXPECT_EQ(main.L_Name_Conf->text(), "Opened Configuration of the Converter : ");
     EXPECT_EQ(main.L_Name_Conf_L2->text(), "A");
-    QTimer::singleShot(0, main.FSNMP_Trap_Access, [&main] { main.FSNMP_Trap_Access->reject(); });
-    for (QPushButton *step : Steps_Needing_A_Configuration())
+    // Each step window opens; closing it at once lets the next step run.
+    for (QPushButton *step : Steps_Needing_A_Configuration()) {
+        QTimer::singleShot(0, &main, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
         step->click();
+    }
     // Only the MIB step says something: it asks where to save.
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.at(0).kind, "save");

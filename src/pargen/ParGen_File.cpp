@@ -1,0 +1,65 @@
+#include "ParGen_File.h"
+
+#include "ParGen_Keys.h"
+#include "common/Atomic_File.h"
+#include "common/Xml_Leaf_Reader.h"
+
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+namespace ParGen_File {
+
+namespace {
+
+using ParGen_Keys::Form;
+
+QString Dialog_Value(int index, const QString &stored)
+{
+    switch (ParGen_Keys::Keys()[index].form) {
+    case Form::Flag:
+        return stored == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Form::Option:
+        return ParGen_Keys::Options_Of(index).at(ParGen_Keys::Option_Index(index, stored));
+    default:
+        return stored;
+    }
+}
+
+} // namespace
+
+Values Dialog_Defaults()
+{
+    Values values;
+    for (const ParGen_Keys::Key &key : ParGen_Keys::Keys())
+        values.append(QString::fromLatin1(key.dialog_default));
+    return values;
+}
+
+Values Read_For_Dialog(const QString &path, QString *error)
+{
+    Values values = Dialog_Defaults();
+    if (!QFileInfo::exists(path))
+        return values;
+    const Xml_Leaf_Reader::Result read = Xml_Leaf_Reader::Read(path, 1);
+    *error = read.error;
+    for (int index = 0; index < ParGen_Keys::Count; ++index) {
+        const auto found = read.texts.constFind(ParGen_Keys::Element(index));
+        if (found != read.texts.cend())
+            values[index] = Dialog_Value(index, *found);
+    }
+    return values;
+}
+
+bool Write(const QString &path, const Values &values, QString *error)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.writeStartElement(QStringLiteral("Par_Gen"));
+    for (int index = 0; index < ParGen_Keys::Count; ++index)
+        xml.writeTextElement(ParGen_Keys::Element(index), values.value(index));
+    xml.writeEndElement();
+    bytes.append("\r\n<!--SW_VERSION = 1.001-->\r\n");
+    return Save_File_Atomically(path, bytes, error);
+}
+
+} // namespace ParGen_File

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// ParGen.xml as the communication parameters dialog reads and writes it. Values
+// are the 45 texts in key order: flags as "1" or "0", options as the display
+// text of the item they select, everything else as it stands.
+namespace ParGen_File {
+
+using Values = QStringList;
+
+Values Dialog_Defaults();
+
+// The values of the file, each missing or unreadable key at its dialog default. A
+// missing file is no error; a broken one sets `error` and still gives what could
+// be read before the fault.
+Values Read_For_Dialog(const QString &path, QString *error);
+
+bool Write(const QString &path, const Values &values, QString *error);
+
+} // namespace ParGen_File

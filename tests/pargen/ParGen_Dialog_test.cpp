@@ -1,0 +1,221 @@
+#include "app/Program_State.h"
+#include "common/Collapsible_Panel.h"
+#include "pargen/ParGen_File.h"
+#include "pargen/ParGen_Keys.h"
+#include "pargen/UParGen.h"
+#include "support/Files.h"
+#include "support/Recording_Messenger.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ParGen_Keys;
+
+class ParGen_Dialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        state.Texts.Build_English();
+        QDir(dir.path()).mkpath("PROJECTS/A/bin");
+        state.Activate_Configuration("A");
+        dialog = std::make_unique<TFParGen>(state, messages, nullptr);
+    }
+    void Open()
+    {
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    // Types into whichever control has the focus, as a user would.
+    static void Type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static QString Caption(Collapsible_Panel *panel)
+    {
+        return panel->findChild<QToolButton *>("Header")->text();
+    }
+
+    QTemporaryDir dir;
+    Program_State state{dir.path()};
+    Recording_Messenger messages;
+    std::unique_ptr<TFParGen> dialog;
+};
+
+TEST_F(ParGen_Dialog, NewConfigurationShowsTheDefaults)
+{
+    Open();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(dialog->E_OPC_UA_Client_IP[3]->text(), "5");
+    EXPECT_EQ(dialog->E_NTP_Server_URL->text(), "pool.ntp.org");
+    EXPECT_EQ(dialog->E_SNMP_Agent_NameStation->text(), "devicename1");
+    EXPECT_FALSE(dialog->CB_SNMP_Agent_Version3->isChecked());
+    EXPECT_EQ(dialog->CB_SNMP_Agent_PrivacyMode->currentText(), "DES");
+    EXPECT_EQ(dialog->windowTitle(), "Set Communication");
+    EXPECT_EQ(Caption(dialog->CP_OPC_UA_Client), "1. OPC UA Client");
+    EXPECT_EQ(Caption(dialog->CP_SNMP_Agent), "2. SNMP Agent");
+    EXPECT_EQ(Caption(dialog->CP_NTP), "3. NTP (Network Time Protocol)");
+    EXPECT_EQ(dialog->width(), 460);
+    dialog->resize(700, 500);
+    EXPECT_EQ(dialog->width(), 460);
+}
+
+TEST_F(ParGen_Dialog, SnmpAgentRowsFollowVersionThreeAndTheSecurityLevel)
+{
+    Open();
+    auto shown = [this] {
+        return std::array<bool, 3>{dialog->E_SNMP_Agent_User->isVisible(),
+                                   dialog->E_SNMP_Agent_Authority->isVisible(),
+                                   dialog->CB_SNMP_Agent_PrivacyMode->isVisible()};
+    };
+    // The panel ends 12 pixels below its last shown control.
+    auto content_height = [this] { return dialog->CP_SNMP_Agent->Content()->height(); };
+    const QWidget *versions = dialog->CB_SNMP_Agent_Version3;
+    EXPECT_EQ(content_height(), versions->y() + versions->height() + 12);
+    EXPECT_EQ(shown(), (std::array<bool, 3>{false, false, false}));
+    dialog->CB_SNMP_Agent_Version3->click();
+    EXPECT_EQ(shown(), (std::array<bool, 3>{true, false, false}));
+    dialog->CB_SNMP_Agent_SecurityLevel->setCurrentIndex(1);
+    EXPECT_EQ(shown(), (std::array<bool, 3>{true, true, false}));
+    dialog->CB_SNMP_Agent_SecurityLevel->setCurrentIndex(2);
+    EXPECT_EQ(shown(), (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(content_height(), 345 + 21 + 12);
+    EXPECT_EQ(dialog->CP_SNMP_Agent->height(), 345 + 21 + Collapsible_Panel::Header_Height + 12);
+
+    // Hidden rows keep their values and are still saved.
+    dialog->E_SNMP_Agent_User->setText("operator");
+    dialog->CB_SNMP_Agent_Version3->click();
+    EXPECT_EQ(shown(), (std::array<bool, 3>{false, false, false}));
+    dialog->Btn_OKClick();
+    QString error;
+    const ParGen_File::Values saved = ParGen_File::Read_For_Dialog(state.File_ParGen, &error);
+    EXPECT_EQ(saved.at(SNMP_Agent_VER3_USER), "operator");
+    EXPECT_EQ(saved.at(SNMP_Agent_VER3_SECURITY_LEVEL), "Authority Privacy");
+    EXPECT_EQ(saved.at(SNMP_Agent_VERSION3), "0");
+}
+
+TEST_F(ParGen_Dialog, DotsMoveThroughTheByteFields)
+{
+    Open();
+    dialog->E_OPC_UA_Client_IP[0]->setFocus();
+    dialog->E_OPC_UA_Client_IP[0]->selectAll();
+    Type("192.168.0.10");
+    EXPECT_EQ(dialog->E_OPC_UA_Client_IP[0]->text(), "192");
+    EXPECT_EQ(dialog->E_OPC_UA_Client_IP[1]->text(), "168");
+    EXPECT_EQ(dialog->E_OPC_UA_Client_IP[2]->text(), "0");
+    EXPECT_EQ(dialog->E_OPC_UA_Client_IP[3]->text(), "10");
+    Type(".");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->E_OPC_UA_Client_SM[0]);
+
+    // The last field of a chain drops the dot and keeps the focus.
+    dialog->E_OPC_UA_Client_DNS[3]->setFocus();
+    Type("4.");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->E_OPC_UA_Client_DNS[3]);
+    EXPECT_EQ(dialog->E_OPC_UA_Client_DNS[3]->text(), "84");
+}
+
+TEST_F(ParGen_Dialog, FieldLimitsAndLowerCase)
+{
+    Open();
+    dialog->E_SNMP_Agent_NameStation->clear();
+    dialog->E_SNMP_Agent_NameStation->setFocus();
+    Type("PlantABCDEFGHIJKLMN");
+    EXPECT_EQ(dialog->E_SNMP_Agent_NameStation->text(), "plantabcdefghij");
+    EXPECT_EQ(dialog->E_SNMP_Agent_User->maxLength(), 19);
+    EXPECT_EQ(dialog->E_SNMP_Agent_Contact->maxLength(), 16);
+}
+
+TEST_F(ParGen_Dialog, OkChecksThenWritesCancelWritesNothing)
+{
+    Open();
+    dialog->E_OPC_UA_Client_SM[1]->setText("300");
+    dialog->E_SNMP_Agent_IP[0]->setText("x");
+    dialog->Btn_OKClick();
+    EXPECT_EQ(messages.Errors(),
+              QStringList{"Error OPC UA Client!! SubNet Mask 2 must be between 0 and 255"});
+    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+
+    dialog->E_OPC_UA_Client_SM[1]->setText("255");
+    dialog->Btn_OKClick();
+    EXPECT_EQ(messages.Errors().last(),
+              "Error SNMP Agent!! IP Address 1 must be between 0 and 255");
+
+    dialog->E_SNMP_Agent_IP[0]->setText("007");
+    dialog->Btn_Cancel->click();
+    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+
+    Open();
+    EXPECT_EQ(dialog->E_SNMP_Agent_IP[0]->text(), "192") << "cancelled edits are gone";
+    dialog->E_SNMP_Agent_IP[0]->setText("007");
+    dialog->Btn_OKClick();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(Read_File(state.File_ParGen).contains("<SNMP_Agent_IP1>007</SNMP_Agent_IP1>"));
+}
+
+TEST_F(ParGen_Dialog, UnreadableFileIsSaidOnceAndReplacedOnOk)
+{
+    Write_File(state.File_ParGen, "<Par_Gen><NTP_Poll_Time>77</NTP_Poll_Time><SNMP_Agent");
+    Open();
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors().at(0).contains(QDir::toNativeSeparators(state.File_ParGen)));
+    EXPECT_EQ(dialog->E_NTP_Poll_Time->text(), "77");
+    dialog->Btn_OKClick();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    QString error;
+    ParGen_File::Read_For_Dialog(state.File_ParGen, &error);
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST_F(ParGen_Dialog, FailedSaveNamesTheFileAndKeepsTheDialogOpen)
+{
+    Open();
+    QDir(state.Active_Conf_Dir).removeRecursively();
+    dialog->Btn_OKClick();
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors().at(0).startsWith("Error! The file cannot be written: "));
+    EXPECT_TRUE(messages.Errors().at(0).contains("ParGen.xml"));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ParGen_Dialog, WheelScrollsTheGroupEvenOverALists)
+{
+    dialog->resize(460, 300);
+    Open();
+    dialog->CB_SNMP_Agent_Version3->click();
+    dialog->CB_SNMP_Agent_SecurityLevel->setCurrentIndex(2);
+    QApplication::processEvents();
+    QScrollBar *bar = dialog->CPG->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int before = bar->value();
+    QComboBox *list = dialog->CB_SNMP_Agent_AuthorityMode;
+    QWheelEvent down(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &down);
+    EXPECT_GT(bar->value(), before);
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
+TEST_F(ParGen_Dialog, LanguageChangeKeepsThePanelCaptions)
+{
+    state.Texts.Replace(407, "Indirizzo IP");
+    state.Texts.Replace(406, "Client OPC UA");
+    dialog->Set_Lang();
+    EXPECT_EQ(dialog->findChild<QLabel *>("L_OPC_UA_Client_IP")->text(), "Indirizzo IP");
+    EXPECT_EQ(Caption(dialog->CP_OPC_UA_Client), "1. OPC UA Client");
+}
+
+} // namespace
