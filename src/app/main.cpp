@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Qt_Messenger messages(QStringLiteral("SWT4410"));
     TFVelmoraFirmWare main_window(QCoreApplication::applicationDirPath(), messages);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    main_window.move(screen.center() - main_window.rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main_window.move(screen->availableGeometry().center() - main_window.rect().center());
     main_window.show();
     return app.exec();
 }
