@@ -38,8 +38,68 @@ Grid_Column With_Items(Grid_Column column, const QStringList &items)
     return column;
 }
 
-const QStringList Community_Suggestions{"Public", "Private"};
-const QStringList Types{"Int", "String"};
+// The columns both tables have, each with its own header and hint texts.
+Grid_Column Enable(int header, int hint)
+{
+    return Column(header, hint, Cell_Editor::Check_Box, 50, "Enable", Checked);
+}
+
+Grid_Column Community_Name(int header, int hint)
+{
+    return With_Items(
+        Limited(Column(header, hint, Cell_Editor::Editable_List, 110, "Community_Name"), 15),
+        {"Public", "Private"});
+}
+
+Grid_Column Type(int header, int hint)
+{
+    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 60, "Type"), {"Int", "String"});
+}
+
+Grid_Column Position(int header, int hint)
+{
+    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 65, "Position"),
+                      Number_Items(Positions));
+}
+
+Grid_Column Bit(int header, int hint)
+{
+    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 60, "Bit"), Number_Items(8));
+}
+
+Grid_Column Num_Bits(int header, int hint)
+{
+    return Column(header, hint, Cell_Editor::Text, 100, "NumBits");
+}
+
+Grid_Column Description(int header, int hint)
+{
+    return Limited(Column(header, hint, Cell_Editor::Text, 110, "Description"), 15);
+}
+
+Grid_Column Conversion(int header, int hint)
+{
+    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 90, "Conversion", "None"),
+                      SNMP_Tables::Conversions());
+}
+
+Grid_Column Mnemonic(int header, int hint)
+{
+    return Column(header, hint, Cell_Editor::Text, 200, "Mnemonic");
+}
+
+Grid_Declaration Table(const char *object_name, int page_text, int index_header,
+                       const char *list_element, int key_column)
+{
+    Grid_Declaration table;
+    table.object_name = QLatin1String(object_name);
+    table.page_text = page_text;
+    table.data_rows = Rows;
+    table.index_column = Index_Column(index_header);
+    table.list_element = QLatin1String(list_element);
+    table.key_column = key_column;
+    return table;
+}
 
 } // namespace
 
@@ -53,30 +113,22 @@ const QStringList &Conversions()
 const Grid_Declaration &Read_Table()
 {
     static const Grid_Declaration table = [] {
-        using enum Cell_Editor;
-        Grid_Declaration d;
-        d.object_name = QStringLiteral("ACG_SNMP_Read");
-        d.page_text = 2908;
-        d.data_rows = Rows;
-        d.index_column = Index_Column(2916);
-        d.list_element = QStringLiteral("SNMP_Trap_Read");
-        d.key_column = R_Community_Name;
+        Grid_Declaration d = Table("ACG_SNMP_Read", 2908, 2916, "SNMP_Trap_Read", R_Community_Name);
         d.columns = {
-            Column(2917, 2939, Check_Box, 50, "Enable", Checked),
-            With_Items(Limited(Column(2918, 2940, Editable_List, 110, "Community_Name"), 15),
-                       Community_Suggestions),
-            With_Items(Column(2919, 2941, Fixed_List, 60, "Type"), Types),
-            Column(2920, 2942, Check_Box, 70, "On_Change", Unchecked),
-            Column(2921, 2943, Check_Box, 60, "On_Command", Unchecked),
-            Column(2922, 2944, Check_Box, 65, "On_Timer", Unchecked),
-            Column(2923, 2945, Text, 75, "Time"),
-            With_Items(Column(2924, 2946, Fixed_List, 65, "Position"), Number_Items(Positions)),
-            With_Items(Column(2925, 2947, Fixed_List, 60, "Bit"), Number_Items(8)),
-            Column(2926, 2948, Text, 100, "NumBits"),
-            Limited(Column(2927, 2949, Text, 110, "Description"), 15),
-            Column(2928, 2950, Text, 110, "IP_Address"),
-            With_Items(Column(2981, 2983, Fixed_List, 90, "Conversion", "None"), Conversions()),
-            Column(2929, 2951, Text, 200, "Mnemonic"),
+            Enable(2917, 2939),
+            Community_Name(2918, 2940),
+            Type(2919, 2941),
+            Column(2920, 2942, Cell_Editor::Check_Box, 70, "On_Change", Unchecked),
+            Column(2921, 2943, Cell_Editor::Check_Box, 60, "On_Command", Unchecked),
+            Column(2922, 2944, Cell_Editor::Check_Box, 65, "On_Timer", Unchecked),
+            Column(2923, 2945, Cell_Editor::Text, 75, "Time"),
+            Position(2924, 2946),
+            Bit(2925, 2947),
+            Num_Bits(2926, 2948),
+            Description(2927, 2949),
+            Column(2928, 2950, Cell_Editor::Text, 110, "IP_Address"),
+            Conversion(2981, 2983),
+            Mnemonic(2929, 2951),
         };
         return d;
     }();
@@ -86,25 +138,14 @@ const Grid_Declaration &Read_Table()
 const Grid_Declaration &Write_Table()
 {
     static const Grid_Declaration table = [] {
-        using enum Cell_Editor;
-        Grid_Declaration d;
-        d.object_name = QStringLiteral("ACG_SNMP_Write");
-        d.page_text = 2909;
-        d.data_rows = Rows;
-        d.index_column = Index_Column(2930);
-        d.list_element = QStringLiteral("SNMP_Trap_Write");
-        d.key_column = W_Community_Name;
+        Grid_Declaration d =
+            Table("ACG_SNMP_Write", 2909, 2930, "SNMP_Trap_Write", W_Community_Name);
         d.columns = {
-            Column(2931, 2952, Check_Box, 50, "Enable", Checked),
-            With_Items(Limited(Column(2932, 2953, Editable_List, 110, "Community_Name"), 15),
-                       Community_Suggestions),
-            With_Items(Column(2933, 2954, Fixed_List, 60, "Type"), Types),
-            With_Items(Column(2934, 2955, Fixed_List, 65, "Position"), Number_Items(Positions)),
-            With_Items(Column(2935, 2956, Fixed_List, 60, "Bit"), Number_Items(8)),
-            Column(2936, 2957, Text, 100, "NumBits"),
-            Limited(Column(2937, 2958, Text, 110, "Description"), 15),
-            With_Items(Column(2982, 2984, Fixed_List, 90, "Conversion", "None"), Conversions()),
-            Column(2938, 2959, Text, 200, "Mnemonic"),
+            Enable(2931, 2952),      Community_Name(2932, 2953),
+            Type(2933, 2954),        Position(2934, 2955),
+            Bit(2935, 2956),         Num_Bits(2936, 2957),
+            Description(2937, 2958), Conversion(2982, 2984),
+            Mnemonic(2938, 2959),
         };
         return d;
     }();

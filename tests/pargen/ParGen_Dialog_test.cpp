@@ -1,10 +1,9 @@
-#include "app/Program_State.h"
 #include "common/Collapsible_Panel.h"
 #include "pargen/ParGen_File.h"
 #include "pargen/ParGen_Keys.h"
 #include "pargen/UParGen.h"
+#include "support/Active_Configuration.h"
 #include "support/Files.h"
-#include "support/Recording_Messenger.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -23,16 +21,9 @@ namespace {
 
 using namespace ParGen_Keys;
 
-class ParGen_Dialog : public ::testing::Test
+class ParGen_Dialog : public Active_Configuration
 {
 protected:
-    void SetUp() override
-    {
-        state.Texts.Build_English();
-        QDir(dir.path()).mkpath("PROJECTS/A/bin");
-        state.Activate_Configuration("A");
-        dialog = std::make_unique<TFParGen>(state, messages, nullptr);
-    }
     void Open()
     {
         dialog->show();
@@ -50,10 +41,7 @@ protected:
         return panel->findChild<QToolButton *>("Header")->text();
     }
 
-    QTemporaryDir dir;
-    Program_State state{dir.path()};
-    Recording_Messenger messages;
-    std::unique_ptr<TFParGen> dialog;
+    std::unique_ptr<TFParGen> dialog = std::make_unique<TFParGen>(state, messages, nullptr);
 };
 
 TEST_F(ParGen_Dialog, NewConfigurationShowsTheDefaults)

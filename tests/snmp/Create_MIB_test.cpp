@@ -1,30 +1,21 @@
-#include "app/Program_State.h"
 #include "snmp/Create_MIB.h"
+#include "support/Active_Configuration.h"
 #include "support/Files.h"
-#include "support/Recording_Messenger.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Create_MIB_Step : public ::testing::Test
+class Create_MIB_Step : public Active_Configuration
 {
 protected:
     void SetUp() override
     {
-        state.Texts.Build_English();
-        QDir(dir.path()).mkpath("PROJECTS/A");
-        state.Activate_Configuration("A");
         Write_File(state.File_SNMP_Trap, "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" "
                                          "Description=\"level\"/></SNMP_Trap_Read>"
                                          "<SNMP_Trap_Write/></SNMP_Trap>");
     }
     QString Output(const QString &name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    Program_State state{dir.path()};
-    Recording_Messenger messages;
 };
 
 TEST_F(Create_MIB_Step, WritesWhereTheUserChoseAddingTheExtension)

@@ -1,16 +1,14 @@
-#include "app/Program_State.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "snmp/SNMP_Tables.h"
 #include "snmp/SNMP_Trap_File.h"
 #include "snmp/USNMP_Trap_Access.h"
+#include "support/Active_Configuration.h"
 #include "support/Files.h"
-#include "support/Recording_Messenger.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,16 +22,9 @@ QStringList Good_Read(const QString &description)
             "16", description, "192.168.1.125", "None", ""};
 }
 
-class SNMP_Editor : public ::testing::Test
+class SNMP_Editor : public Active_Configuration
 {
 protected:
-    void SetUp() override
-    {
-        state.Texts.Build_English();
-        QDir(dir.path()).mkpath("PROJECTS/A");
-        state.Activate_Configuration("A");
-        editor.Set_Lang(); // the program builds its texts before any window
-    }
     Grid_Model &Read_Table() { return *editor.Table(TFSNMP_Trap_Access::Read); }
     Grid_Model &Write_Table() { return *editor.Table(TFSNMP_Trap_Access::Write); }
     QStringList Column_Zero(Grid_Model &table, int rows)
@@ -44,9 +35,6 @@ protected:
         return texts;
     }
 
-    QTemporaryDir dir;
-    Program_State state{dir.path()};
-    Recording_Messenger messages;
     TFSNMP_Trap_Access editor{state, messages, nullptr};
 };
 
