@@ -1,7 +1,9 @@
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UVelmoraFirmWare.h"
+#include "common/Grid_Model.h"
 #include "language/Language_File.h"
+#include "pargen/UParGen.h"
 #include "snmp/USNMP_Trap_Access.h"
 #include "support/Files.h"
 #include "support/Recording_Messenger.h"
@@ -142,7 +144,8 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
                "<Conf_Settings><lastlang><language>Italian</language></lastlang></Conf_Settings>");
     Write_File(dir.filePath("LANGUAGE/Italian.lng"),
                "STR0 = Inizio\nSTR100 = Nuova Configurazione\n");
-    Write_File(dir.filePath("LANGUAGE/French.lng"), "STR0 = Debut\nSTR200 = Ouvrir\n");
+    Write_File(dir.filePath("LANGUAGE/French.lng"),
+               "STR0 = Debut\nSTR200 = Ouvrir\nSTR400 = Communication\nSTR2918 = Communaute\n");
     TFVelmoraFirmWare &main = Start();
     EXPECT_EQ(main.L_Begin->text(), "Inizio");
     EXPECT_EQ(main.L_Step.at(0)->text(), "Step 1");
@@ -155,6 +158,8 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
     EXPECT_EQ(main.L_Begin->text(), "Debut");
     EXPECT_EQ(main.FNew_Project->windowTitle(), "Create New Configuration");
     EXPECT_EQ(main.FOpenConf->windowTitle(), "Ouvrir");
+    EXPECT_EQ(main.FParGen->windowTitle(), "Communication");
+    EXPECT_EQ(main.FSNMP_Trap_Access->Table(0)->Header(2), "Communaute");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/Active_Configuration.h"
 #include "support/Files.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -174,6 +175,23 @@ TEST_F(SNMP_Editor, EnterMovesToTheNextCellWhenAsked)
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(view->Selected_Row(), 3);
     EXPECT_EQ(view->currentIndex().column(), 2);
+}
+
+TEST_F(SNMP_Editor, EnterInACellEditorCommitsAndMovesOn)
+{
+    state.Jump_Field_Tables = true;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
+    view->Select_Cell(1, R_Time);
+    view->edit(view->currentIndex());
+    QWidget *cell_editor = QApplication::focusWidget();
+    ASSERT_NE(cell_editor, nullptr);
+    QTest::keyClicks(cell_editor, "250");
+    QTest::keyClick(cell_editor, Qt::Key_Return);
+    EXPECT_EQ(Read_Table().Cell(1, R_Time), "250");
+    EXPECT_EQ(view->currentIndex().column(), R_Position);
 }
 
 TEST_F(SNMP_Editor, HeaderDoubleClickSizesTheColumnWhenAsked)
