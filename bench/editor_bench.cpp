@@ -1,7 +1,7 @@
 // Opening a full table editor: fill every row and show the window, painted.
-#include "app/Program_State.h"
 #include "common/Grid_Model.h"
 #include "common/Messenger.h"
+#include "common/Program_State.h"
 #include "common/Table_Editor.h"
 
 #include <QApplication>

@@ -18,6 +18,8 @@ fi
 
 echo "== checking formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "== checking that includes point down"
+scripts/check-layers.sh
 
 run_suite() {
     local dir="$1"; shift

@@ -1,7 +1,7 @@
 #include "Settings_File.h"
 
-#include "Program_State.h"
 #include "common/Atomic_File.h"
+#include "common/Program_State.h"
 #include "common/Xml_Leaf_Reader.h"
 
 #include <QXmlStreamWriter>

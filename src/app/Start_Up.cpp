@@ -1,7 +1,7 @@
 #include "Start_Up.h"
 
-#include "Program_State.h"
 #include "Settings_File.h"
+#include "common/Program_State.h"
 #include "language/Language_File.h"
 
 #include <QDir>

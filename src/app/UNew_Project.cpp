@@ -1,9 +1,9 @@
 #include "UNew_Project.h"
 
 #include "Configurations.h"
-#include "Program_State.h"
 #include "common/Look.h"
 #include "common/Messenger.h"
+#include "common/Program_State.h"
 #include "common/Title_Band.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "UOpenConf.h"
 
 #include "Configurations.h"
-#include "Program_State.h"
 #include "common/Look.h"
+#include "common/Program_State.h"
 #include "common/Title_Band.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Program_State.h"
+#include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
 #include <QWidget>

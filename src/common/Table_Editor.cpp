@@ -6,7 +6,7 @@
 #include "Look.h"
 #include "Messenger.h"
 #include "Title_Band.h"
-#include "app/Program_State.h"
+#include "common/Program_State.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 #include "ParGen_Check.h"
 #include "ParGen_Keys.h"
-#include "app/Program_State.h"
 #include "common/Collapsible_Panel.h"
 #include "common/File_Message.h"
 #include "common/Look.h"
 #include "common/Lower_Case_Validator.h"
 #include "common/Messenger.h"
+#include "common/Program_State.h"
 #include "common/Title_Band.h"
 
 #include <QApplication>

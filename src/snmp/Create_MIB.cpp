@@ -1,9 +1,9 @@
 #include "Create_MIB.h"
 
 #include "Mib_Writer.h"
-#include "app/Program_State.h"
 #include "common/File_Message.h"
 #include "common/Messenger.h"
+#include "common/Program_State.h"
 
 #include <QFileInfo>
 

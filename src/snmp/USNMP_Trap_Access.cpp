@@ -3,10 +3,10 @@
 #include "SNMP_Tables.h"
 #include "SNMP_Trap_File.h"
 #include "SNMP_Validation.h"
-#include "app/Program_State.h"
 #include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Messenger.h"
+#include "common/Program_State.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "app/Program_State.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "common/Program_State.h"
 #include "support/Files.h"
 #include "support/Recording_Messenger.h"
 

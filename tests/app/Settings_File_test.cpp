@@ -1,5 +1,5 @@
-#include "app/Program_State.h"
 #include "app/Settings_File.h"
+#include "common/Program_State.h"
 #include "support/Files.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "app/Program_State.h"
 #include "app/Settings_File.h"
 #include "app/Start_Up.h"
+#include "common/Program_State.h"
 #include "support/Files.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Program_State.h"
+#include "common/Program_State.h"
 #include "support/Recording_Messenger.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Program_State.h"
+#include "common/Program_State.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
