@@ -1,4 +1,5 @@
 // The SNMP access file at its full size (256 + 256 rows) and the MIB written from it.
+#include "Bench_Fixtures.h"
 #include "snmp/Mib_Writer.h"
 #include "snmp/SNMP_Trap_File.h"
 
@@ -9,15 +10,7 @@ namespace {
 
 SNMP_Trap_File::Tables Full_Tables()
 {
-    SNMP_Trap_File::Tables tables;
-    for (int row = 0; row < 256; ++row) {
-        const QString description = QStringLiteral("value%1").arg(row);
-        tables.read.append({"Y", "Public", "Int", "N", "N", "Y", "1000", QString::number(row), "0",
-                            "16", description, "192.168.1.125", "None", "mnemonic"});
-        tables.write.append({"Y", "Private", "String", QString::number(row), "0", "16",
-                             "set" + description, "None", "mnemonic"});
-    }
-    return tables;
+    return Bench_Fixtures::SNMP_Trap_Tables(256);
 }
 
 void BM_Save_SNMP_Trap_File(benchmark::State &bench)

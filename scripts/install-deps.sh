@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building the program needs, and with "test" also
-# those the tests and benchmarks need; does nothing when they are present.
+# Installs the Debian packages that building the program needs, with "test" also
+# those the tests need, and with "bench" those of the tests and the benchmarks; does
+# nothing when they are present.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev)
-if [ "${1:-}" = "test" ]; then
+if [ "${1:-}" = "test" ] || [ "${1:-}" = "bench" ]; then
     packages+=(clang-format libgtest-dev libbenchmark-dev xvfb snmp)
     # npm may come with a nodejs from elsewhere; Debian's own is needed only without one.
     command -v npm >/dev/null || packages+=(npm)
+fi
+if [ "${1:-}" = "bench" ]; then
+    packages+=(hyperfine libxml2-utils)
 fi
 
 missing=()

@@ -2,7 +2,7 @@
 
 #include "common/Atomic_File.h"
 #include "common/Program_State.h"
-#include "common/Xml_Leaf_Reader.h"
+#include "common/Xml_Document.h"
 
 #include <QXmlStreamWriter>
 
@@ -13,9 +13,15 @@ namespace {
 const QString Default_Device_IP = QStringLiteral("192.168.2.205");
 const QString Default_Language = QStringLiteral("English");
 
-bool Is_On(const QHash<QString, QString> &values, const QString &key)
+QString Leaf(const Xml_Document &document, QStringView group, QStringView key,
+             const QString &missing = QString())
 {
-    return values.value(key) == QLatin1String("1");
+    return document.Leaf_Text({group, key}).value_or(missing);
+}
+
+bool Is_On(const Xml_Document &document, QStringView key)
+{
+    return Leaf(document, u"lastinternet", key) == QLatin1String("1");
 }
 
 QString On_Off(bool on)
@@ -27,23 +33,15 @@ QString On_Off(bool on)
 
 void Read(const QString &path, Program_State &state)
 {
-    state.Active_Conf_Name.clear();
-    state.Device_IP = Default_Device_IP;
-    state.Language = Default_Language;
-    state.Enable_Internet = false;
-    state.Enable_Update = false;
-    state.Jump_Field_Tables = false;
-    state.Auto_Size_Columns = false;
-
-    const QHash<QString, QString> values = Xml_Leaf_Reader::Read(path, 2).texts;
-    state.Active_Conf_Name = values.value(QStringLiteral("lastproj/projectname"));
-    state.Device_IP = values.value(QStringLiteral("lastipadd/ipaddress"), Default_Device_IP);
-    state.Language = values.value(QStringLiteral("lastlang/language"), Default_Language);
-    state.Enable_Internet = Is_On(values, QStringLiteral("lastinternet/enable_internet"));
-    state.Enable_Update = Is_On(values, QStringLiteral("lastinternet/enable_update"));
-    state.Jump_Field_Tables =
-        Is_On(values, QStringLiteral("lastinternet/enable_jump_field_tables"));
-    state.Auto_Size_Columns = Is_On(values, QStringLiteral("lastinternet/Double_Click_Auto_Size"));
+    // A settings file broken part way still gives what came before the fault.
+    const Xml_Document document = Xml_Document::Read_File(path);
+    state.Active_Conf_Name = Leaf(document, u"lastproj", u"projectname");
+    state.Device_IP = Leaf(document, u"lastipadd", u"ipaddress", Default_Device_IP);
+    state.Language = Leaf(document, u"lastlang", u"language", Default_Language);
+    state.Enable_Internet = Is_On(document, u"enable_internet");
+    state.Enable_Update = Is_On(document, u"enable_update");
+    state.Jump_Field_Tables = Is_On(document, u"enable_jump_field_tables");
+    state.Auto_Size_Columns = Is_On(document, u"Double_Click_Auto_Size");
 }
 
 bool Save(const QString &path, const Program_State &state)

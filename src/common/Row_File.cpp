@@ -9,12 +9,12 @@ namespace Row_File {
 
 namespace {
 
-QStringList Row_From(const QDomElement &element, const Grid_Declaration &declaration)
+QStringList Row_From(const Xml_Element &element, const Grid_Declaration &declaration)
 {
     QStringList texts;
     texts.reserve(declaration.columns.size());
     for (const Grid_Column &column : declaration.columns)
-        texts.append(element.attribute(column.attribute, column.missing_value));
+        texts.append(element.Attribute(column.attribute, column.missing_value));
     return texts;
 }
 
@@ -49,26 +49,30 @@ bool Write(const QString &path, const QString &root, const QString &version,
 
 bool Read(const QString &path, QList<Table> &tables, QString *error)
 {
-    QDomDocument document;
-    if (!Load_Xml_Document(path, document, error))
+    const Xml_Document document = Xml_Document::Read_File(path);
+    if (!document.Is_Read()) {
+        *error = document.Error();
         return false;
-    const QDomElement root = document.documentElement();
-    QList<Row_Table> read;
-    for (const Table &table : tables) {
+    }
+    QList<Table> read = tables;
+    for (Table &table : read) {
         const Grid_Declaration &declaration = *table.declaration;
-        const QDomElement list = root.firstChildElement(declaration.list_element);
-        if (list.isNull()) {
+        const Xml_Element *list = document.Root()->Child(declaration.list_element);
+        if (!list) {
             *error = QStringLiteral("the element %1 is missing").arg(declaration.list_element);
             return false;
         }
-        Row_Table rows;
-        for (QDomElement row = list.firstChildElement();
-             !row.isNull() && rows.size() < declaration.data_rows; row = row.nextSiblingElement())
-            rows.append(Row_From(row, declaration));
-        read.append(rows);
+        const int row_count = int(list->children.size());
+        table.rows.clear();
+        table.rows.reserve(qMin(row_count, declaration.data_rows));
+        for (const Xml_Element &row : list->children) {
+            if (table.rows.size() == declaration.data_rows)
+                break;
+            table.rows.append(Row_From(row, declaration));
+        }
+        table.rows_left_out = row_count - int(table.rows.size());
     }
-    for (int i = 0; i < tables.size(); ++i)
-        tables[i].rows = read.at(i);
+    tables = read;
     return true;
 }
 

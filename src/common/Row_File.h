@@ -13,6 +13,7 @@ struct Table
 {
     const Grid_Declaration *declaration;
     Row_Table rows;
+    int rows_left_out = 0; // rows of the file past the table's row count (after Read)
 };
 
 // Writes the tables (each with the rows it holds) in the order given. On failure
@@ -21,9 +22,9 @@ bool Write(const QString &path, const QString &root, const QString &version,
            const QList<Table> &tables, QString *error);
 
 // Reads every table's rows: all children of its list element, up to the table's
-// row count, a missing attribute taking its column's missing value. Fails with
-// a reason when the file is not well-formed or a list element is missing; then
-// nothing is returned.
+// row count (the rest are counted in rows_left_out), a missing attribute taking its
+// column's missing value. Fails with a reason when the file cannot be read, is not
+// well-formed or lacks a list element; then `tables` is untouched.
 bool Read(const QString &path, QList<Table> &tables, QString *error);
 
 } // namespace Row_File

@@ -2,7 +2,7 @@
 
 #include "ParGen_Keys.h"
 #include "common/Atomic_File.h"
-#include "common/Xml_Leaf_Reader.h"
+#include "common/Xml_Document.h"
 
 #include <QFileInfo>
 #include <QXmlStreamWriter>
@@ -40,12 +40,11 @@ Values Read_For_Dialog(const QString &path, QString *error)
     Values values = Dialog_Defaults();
     if (!QFileInfo::exists(path))
         return values;
-    const Xml_Leaf_Reader::Result read = Xml_Leaf_Reader::Read(path, 1);
-    *error = read.error;
+    const Xml_Document document = Xml_Document::Read_File(path);
+    *error = document.Error();
     for (int index = 0; index < ParGen_Keys::Count; ++index) {
-        const auto found = read.texts.constFind(ParGen_Keys::Element(index));
-        if (found != read.texts.cend())
-            values[index] = Dialog_Value(index, *found);
+        if (const std::optional<QString> text = document.Leaf_Text({ParGen_Keys::Element(index)}))
+            values[index] = Dialog_Value(index, *text);
     }
     return values;
 }

@@ -18,16 +18,14 @@ QString Quoted(const QString &text)
     return Quote + text + Quote;
 }
 
-QList<Entry> Enabled_Entries(const QDomElement &list)
+QList<Entry> Enabled_Entries(const Xml_Element &list)
 {
     QList<Entry> entries;
-    for (QDomElement row = list.firstChildElement(); !row.isNull();
-         row = row.nextSiblingElement()) {
-        if (!row.hasAttribute(QStringLiteral("Enable")) ||
-            row.attribute(QStringLiteral("Enable")).toUpper() != QLatin1String("Y"))
+    for (const Xml_Element &row : list.children) {
+        if (row.Attribute(u"Enable").toUpper() != QLatin1String("Y"))
             continue;
-        entries.append({row.attribute(QStringLiteral("Description")),
-                        SNMP_Tables::Is_Int(row.attribute(QStringLiteral("Type")))});
+        entries.append(
+            {row.Attribute(u"Description"), SNMP_Tables::Is_Int(row.Attribute(u"Type"))});
     }
     return entries;
 }
@@ -114,19 +112,20 @@ bool Collect_MIB_Entries(const QString &snmp_trap_path, Entries &entries, QStrin
     entries = Entries();
     if (!QFileInfo::exists(snmp_trap_path))
         return true;
-    QDomDocument document;
-    if (!Load_Xml_Document(snmp_trap_path, document, error))
-        return false;
-    const QDomElement root = document.documentElement();
-    const QDomElement read = root.firstChildElement(QStringLiteral("SNMP_Trap_Read"));
-    const QDomElement write = root.firstChildElement(QStringLiteral("SNMP_Trap_Write"));
-    if (read.isNull() || write.isNull()) {
-        *error = QStringLiteral("the element %1 is missing")
-                     .arg(read.isNull() ? QStringLiteral("SNMP_Trap_Read")
-                                        : QStringLiteral("SNMP_Trap_Write"));
+    const Xml_Document document = Xml_Document::Read_File(snmp_trap_path);
+    if (!document.Is_Read()) {
+        *error = document.Error();
         return false;
     }
-    entries = {Enabled_Entries(read), Enabled_Entries(write)};
+    const Xml_Element *read = document.Root()->Child(u"SNMP_Trap_Read");
+    const Xml_Element *write = document.Root()->Child(u"SNMP_Trap_Write");
+    if (!read || !write) {
+        *error =
+            QStringLiteral("the element %1 is missing")
+                .arg(read ? QStringLiteral("SNMP_Trap_Write") : QStringLiteral("SNMP_Trap_Read"));
+        return false;
+    }
+    entries = {Enabled_Entries(*read), Enabled_Entries(*write)};
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "support/Files.h"
+#include "support/Hostile_Files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,13 +14,28 @@ struct Run_Result
     QString err;
 };
 
-Run_Result Run_Cli(const QStringList &arguments)
+// Runs the CLI, behind `wrapper` (a program and its arguments) when one is given.
+Run_Result Run_Cli(const QStringList &arguments, const QStringList &wrapper = {})
 {
     QProcess cli;
-    cli.start(QStringLiteral(SWT4410_CLI_PATH), arguments);
+    if (wrapper.isEmpty())
+        cli.start(QStringLiteral(SWT4410_CLI_PATH), arguments);
+    else
+        cli.start(wrapper.first(), wrapper.mid(1) + QStringList{SWT4410_CLI_PATH} + arguments);
     EXPECT_TRUE(cli.waitForFinished(30000));
     return {cli.exitCode(), QString::fromLocal8Bit(cli.readAllStandardOutput()),
             QString::fromLocal8Bit(cli.readAllStandardError())};
+}
+
+// Root reads any file whatever its permissions; without these two capabilities
+// (which its children cannot take back) it reads only what its owner may.
+QStringList Unprivileged_If_Root()
+{
+#ifdef __linux__
+    if (geteuid() == 0)
+        return {"setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"};
+#endif
+    return {};
 }
 
 TEST(Cli, HelpListsTheCommands)
@@ -56,6 +72,25 @@ TEST(Cli, BrokenAccessFileWritesNothing)
     EXPECT_EQ(Read_File(dir.filePath("out.mib")), "old");
     EXPECT_EQ(Run_Cli({"mib", dir.filePath("conf"), dir.filePath("new.mib")}).exit_code, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.mib")));
+}
+
+TEST(Cli, HostileAccessFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString access = dir.filePath("conf/SNMP_Trap.xml");
+    for (const Hostile_File &hostile : Hostile_Files()) {
+        SCOPED_TRACE(hostile.name);
+        QFile::remove(access);
+        QDir(access).removeRecursively();
+        hostile.make(access, "SNMP_Trap");
+        const Run_Result result =
+            Run_Cli({"mib", dir.filePath("conf"), dir.filePath("out.mib")}, Unprivileged_If_Root());
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QDir::toNativeSeparators(access)));
+        EXPECT_TRUE(result.err.contains(QLatin1String(hostile.reason))) << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mib")));
+    }
 }
 
 } // namespace

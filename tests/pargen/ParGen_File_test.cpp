@@ -1,9 +1,9 @@
+#include "common/Xml_Document.h"
 #include "pargen/ParGen_Check.h"
 #include "pargen/ParGen_File.h"
 #include "pargen/ParGen_Keys.h"
 #include "support/Files.h"
 
-#include <QDomDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,12 +88,11 @@ TEST_F(ParGen_File_Test, ReadsAnyOrderAndWritesTheTableOrderOnly)
     const QByteArray written = Read_File(path);
     EXPECT_TRUE(written.startsWith("<Par_Gen><OPC_UA_Client_IP1>007</OPC_UA_Client_IP1>"));
     EXPECT_TRUE(written.contains("</Par_Gen>\r\n<!--SW_VERSION = 1.001-->"));
-    QDomDocument document;
-    ASSERT_TRUE(document.setContent(written));
+    const Xml_Document document = Xml_Document::Read_Bytes(written);
+    ASSERT_TRUE(document.Is_Read()) << document.Error().toStdString();
     QStringList elements;
-    for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
-         e = e.nextSiblingElement())
-        elements.append(e.tagName());
+    for (const Xml_Element &element : document.Root()->children)
+        elements.append(element.name);
     QStringList expected;
     for (int index = 0; index < Count; ++index)
         expected.append(Element(index));

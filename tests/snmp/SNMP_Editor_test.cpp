@@ -5,6 +5,7 @@
 #include "snmp/USNMP_Trap_Access.h"
 #include "support/Active_Configuration.h"
 #include "support/Files.h"
+#include "support/Hostile_Files.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -120,6 +121,24 @@ TEST_F(SNMP_Editor, UnreadableFileIsReplacedOnlyWhenTheUserSaysSo)
     editor.Btn_OKClick();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_TRUE(Read_File(state.File_SNMP_Trap).startsWith("<SNMP_Trap>"));
+}
+
+TEST_F(SNMP_Editor, HostileFileGivesOneMessageAndEmptyTables)
+{
+    for (const Hostile_File &hostile : Hostile_Files()) {
+        SCOPED_TRACE(hostile.name);
+        QFile::remove(state.File_SNMP_Trap);
+        QDir(state.File_SNMP_Trap).removeRecursively();
+        hostile.make(state.File_SNMP_Trap, "SNMP_Trap");
+        messages.shown.clear();
+        Without_Permission_Override unprivileged;
+        editor.FormShow();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.Errors().value(0).startsWith(
+            state.Text(1106) + QDir::toNativeSeparators(state.File_SNMP_Trap)));
+        EXPECT_TRUE(messages.Errors().value(0).contains(QLatin1String(hostile.reason)));
+        EXPECT_EQ(Read_Table().Rows_In_Use().size(), 0);
+    }
 }
 
 TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "snmp/SNMP_Trap_File.h"
+
+#include <QString>
+
+// Project files the benchmarks read, also written to disk for the process-level
+// comparisons of scripts/bench.sh.
+namespace Bench_Fixtures {
+
+// `rows` read and `rows` write rows of SNMP_Trap.xml, every one enabled.
+SNMP_Trap_File::Tables SNMP_Trap_Tables(int rows);
+
+// Writes the files of scripts/bench.sh into `dir`: snmp/SNMP_Trap.xml (300 + 300 rows).
+bool Write_All(const QString &dir);
+
+} // namespace Bench_Fixtures

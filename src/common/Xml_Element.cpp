@@ -1,0 +1,39 @@
+#include "Xml_Element.h"
+
+const Xml_Element *Xml_Element::Child(QStringView child_name) const
+{
+    for (const Xml_Element &child : children) {
+        if (child.name == child_name)
+            return &child;
+    }
+    return nullptr;
+}
+
+const Xml_Element *Xml_Element::Find(std::initializer_list<QStringView> path) const
+{
+    const Xml_Element *element = this;
+    for (QStringView step : path) {
+        element = element->Child(step);
+        if (!element)
+            return nullptr;
+    }
+    return element;
+}
+
+bool Xml_Element::Has_Attribute(QStringView attribute) const
+{
+    for (const Xml_Attribute &each : attributes) {
+        if (each.name == attribute)
+            return true;
+    }
+    return false;
+}
+
+QString Xml_Element::Attribute(QStringView attribute, const QString &missing) const
+{
+    for (const Xml_Attribute &each : attributes) {
+        if (each.name == attribute)
+            return each.value;
+    }
+    return missing;
+}
