@@ -258,19 +258,22 @@ QString Node_ID_To_Str(const Discovered_Node_Id &node)
         return QString::number(node.numeric);
     case 3:
         return QString::fromLatin1(node.stringname);
-    case 4: {
-        const Guid &guid = node.guid;
-        QString bytes_2_to_7;
-        for (int i = 2; i < 8; ++i)
-            bytes_2_to_7 += Hex(guid.data4[i], 2);
-        return Hex(guid.data1, 8) + u'-' + Hex(guid.data2, 4) + u'-' + Hex(guid.data3, 4) + u'-' +
-               Hex(guid.data4[0], 2) + Hex(guid.data4[1], 2) + u'-' + bytes_2_to_7;
-    }
+    case 4:
+        return Guid_To_Str(node.guid);
     case 5:
         return QString::fromLatin1(node.byteString);
     default:
         return {};
     }
+}
+
+QString Guid_To_Str(const Guid &guid)
+{
+    QString bytes_2_to_7;
+    for (int i = 2; i < 8; ++i)
+        bytes_2_to_7 += Hex(guid.data4[i], 2);
+    return Hex(guid.data1, 8) + u'-' + Hex(guid.data2, 4) + u'-' + Hex(guid.data3, 4) + u'-' +
+           Hex(guid.data4[0], 2) + Hex(guid.data4[1], 2) + u'-' + bytes_2_to_7;
 }
 
 bool Str_To_Guid(const QString &text, Guid &guid)

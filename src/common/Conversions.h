@@ -67,6 +67,9 @@ struct Discovered_Node_Id
 
 QString Node_ID_To_Str(const Discovered_Node_Id &node);
 
+// XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in upper-case hexadecimal.
+QString Guid_To_Str(const Guid &guid);
+
 // The GUID at its fixed character positions; a text shorter than 36 characters
 // gives all zero and false. Pieces that are not hexadecimal give 0.
 bool Str_To_Guid(const QString &text, Guid &guid);

@@ -17,17 +17,17 @@ enum class Cell_Editor
 // stored in a row-element file.
 struct Grid_Column
 {
-    int header_text = -1; // text number of the header cell; -1: fixed_header
-    QString fixed_header; // a header that no language changes
-    int hint_text = -1;   // text number of the header hint; -1: none
+    int header_text = -1;   // text number of the header cell; -1: fixed_header
+    QString fixed_header{}; // a header that no language changes
+    int hint_text = -1;     // text number of the header hint; -1: none
     Cell_Editor editor = Cell_Editor::Text;
     int max_length = 0; // 0: unlimited
     bool lower_case = false;
-    QStringList items;
+    QStringList items{};
     int width = 64;
     bool hidden = false;
-    QString attribute;     // XML attribute of the column in its file
-    QString missing_value; // what a row gets when the attribute is missing
+    QString attribute{};     // XML attribute of the column in its file
+    QString missing_value{}; // what a row gets when the attribute is missing
 };
 
 // The check boxes of the tables hold these.
@@ -37,7 +37,7 @@ inline const QString Unchecked = QStringLiteral("N");
 // "0" to "count - 1", the items of the position and bit lists.
 inline QStringList Number_Items(int count)
 {
-    QStringList items;
+    QStringList items{};
     items.reserve(count);
     for (int i = 0; i < count; ++i)
         items.append(QString::number(i));

@@ -281,6 +281,22 @@ constexpr English_Text kTexts[] = {
     {1302, "Error in Server Number %d in Write Variable %d!! Time must be major to 0"},
     {1303, "Error in Server Number %d in Write Variable %d!! Position cannot be empty"},
     {1304, "Error in Server Number %d in Write Variable %d!! Position must be between 0 and %d"},
+    {1305, "Error in Server Number %d in Read Variable %d!! Position plus the length of the Var "
+           "Type cannot exceed %d"},
+    {1306, "Error in Server Number %d in Write Variable %d!! Position plus the length of the Var "
+           "Type cannot exceed %d"},
+    {1307, "Error in Server Number %d in Read Variable %d!! Node ID is not valid for its Node Type"},
+    {1308, "Error in Server Number %d in Write Variable %d!! Node ID is not valid for its Node Type"},
+    {1309, "Error in Server Number %d in Read Variable %d!! Name Space Index must be between 0 and "
+           "%d"},
+    {1310, "Error in Server Number %d in Write Variable %d!! Name Space Index must be between 0 "
+           "and %d"},
+    {1311, "Error in Server Number %d in Read Variable %d!! Display Name cannot be empty when rows "
+           "below it are filled"},
+    {1312, "Error in Server Number %d in Write Variable %d!! Display Name cannot be empty when "
+           "rows below it are filled"},
+    {1313, "Give the variables of the selected server positions one after the other, after the "
+           "highest position used by the servers above it"},
     {1400, "Add OPC UA Server"},
     {1401, "Add OPC UA Server"},
     {1402, "Modify OPC UA Server"},

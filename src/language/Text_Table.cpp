@@ -24,3 +24,19 @@ void Text_Table::Replace(int number, const QString &text)
         return;
     texts_[number] = text;
 }
+
+QString Fill_Numbers(const QString &text, const QList<int> &numbers)
+{
+    QString filled;
+    qsizetype from = 0;
+    for (int number : numbers) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        filled += QStringView(text).mid(from, at - from);
+        filled += QString::number(number);
+        from = at + 2;
+    }
+    filled += QStringView(text).mid(from);
+    return filled;
+}

@@ -24,3 +24,6 @@ private:
     QStringList texts_;
     int capacity_ = 0;
 };
+
+// `text` with each "%d" replaced by the next of `numbers`, in order.
+QString Fill_Numbers(const QString &text, const QList<int> &numbers);
