@@ -65,6 +65,7 @@ struct Discovered_Node_Id
     QByteArray byteString;
 };
 
+// Types 3 and 5 take their 8-bit text up to its first zero byte.
 QString Node_ID_To_Str(const Discovered_Node_Id &node);
 
 // The GUID at its fixed character positions; a text shorter than 36 characters

@@ -94,12 +94,15 @@ TEST(Conversions, NodeIdentifiers)
     node.identifierType = 0;
     node.numeric = 4294967295u;
     EXPECT_EQ(Node_ID_To_Str(node), "4294967295");
+    // The library's texts are zero-terminated 8-bit texts in fixed-size buffers.
     node.identifierType = 3;
-    node.stringname = "Temp\xE9";
-    EXPECT_EQ(Node_ID_To_Str(node), QString::fromUtf8("Tempé"));
+    node.stringname = QByteArray("Temp\xE9 \x80\0old name", 16);
+    EXPECT_EQ(Node_ID_To_Str(node), QString::fromUtf8("Tempé €"));
     node.identifierType = 5;
-    node.byteString = "AQID";
+    node.byteString = QByteArray("AQID\0\0\0\0", 8);
     EXPECT_EQ(Node_ID_To_Str(node), "AQID");
+    node.byteString = "AQIDBA";
+    EXPECT_EQ(Node_ID_To_Str(node), "AQIDBA");
     node.identifierType = 2;
     EXPECT_EQ(Node_ID_To_Str(node), "");
 }
