@@ -60,6 +60,13 @@ QStringList Split_Lines(const QString &text)
     return lines;
 }
 
+// A directory or a file we may not read named like a language file is none.
+bool Is_Readable_File(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
 } // namespace
 
 QString Decode(const QByteArray &bytes)
@@ -117,13 +124,13 @@ void Load_Language(const QString &language_dir, QString &language, Text_Table &t
 {
     table.Build_English();
     const QString chosen = File_Path(language_dir, language);
-    if (QFileInfo::exists(chosen)) {
+    if (Is_Readable_File(chosen)) {
         Read(chosen, table);
         return;
     }
     language = QStringLiteral("English");
     const QString english = File_Path(language_dir, language);
-    if (QFileInfo::exists(english))
+    if (Is_Readable_File(english))
         Read(english, table);
 }
 

@@ -118,12 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Language_Loading, MissingLanguageFallsBackToEnglish)
 {
     QTemporaryDir dir;
-    Text_Table table;
-    QString language = "German";
-    Language_File::Load_Language(dir.path(), language, table);
-    EXPECT_EQ(language, "English");
-    EXPECT_EQ(table.Get(18), "Error! Project not Valid");
-    EXPECT_EQ(table.Count(), 3300);
+    QDir(dir.path()).mkdir("Italian.lng"); // a directory is no language file
+    for (const char *missing : {"German", "Italian"}) {
+        Text_Table table;
+        QString language = missing;
+        Language_File::Load_Language(dir.path(), language, table);
+        EXPECT_EQ(language, "English") << missing;
+        EXPECT_EQ(table.Get(18), "Error! Project not Valid");
+        EXPECT_EQ(table.Count(), 3300);
+    }
 }
 
 TEST(Language_Loading, EnglishFileMayChangeEnglishTexts)
