@@ -303,7 +303,8 @@ bool Str_To_Guid(const QString &text, Guid &guid)
 
 bool Split_IP_Address(const QString &text, QStringList &parts)
 {
-    parts = QStringList(4);
+    if (parts.size() < 4)
+        parts.resize(4);
     QString rest = text.trimmed();
     for (int i = 0; i < 3; ++i) {
         const qsizetype dot = rest.indexOf(u'.');

@@ -72,7 +72,8 @@ QString Node_ID_To_Str(const Discovered_Node_Id &node);
 // gives all zero and false. Pieces that are not hexadecimal give 0.
 bool Str_To_Guid(const QString &text, Guid &guid);
 
-// The four parts of a dotted quad, and whether each reads as 0 to 255.
+// The four parts of a dotted quad, and whether each reads as 0 to 255. A missing
+// dot stops the split: the parts not reached keep what they held.
 bool Split_IP_Address(const QString &text, QStringList &parts);
 
 // The four bytes of an address; false means at least one part was bad (stored

@@ -136,6 +136,14 @@ TEST(Conversions, SplitIpAddress)
          {"192.168.1", "1.2.3.4.5", "1.2.3.256", "1..3.4", "", "a.b.c.d", "1.2.3.-1"})
         EXPECT_FALSE(Split_IP_Address(bad, parts)) << bad;
     EXPECT_TRUE(Split_IP_Address("0x0A.0.0.1", parts));
+
+    // A missing dot ends the split: what was written stays, the rest is untouched.
+    parts = {"a", "b", "c", "d"};
+    EXPECT_FALSE(Split_IP_Address(" 10 .20", parts));
+    EXPECT_EQ(parts, (QStringList{"10", "b", "c", "d"}));
+    parts.clear();
+    EXPECT_FALSE(Split_IP_Address("10.20.30", parts));
+    EXPECT_EQ(parts, (QStringList{"10", "20", "", ""}));
 }
 
 TEST(Conversions, IpTextToBytes)
