@@ -194,6 +194,36 @@ TEST_F(SNMP_Editor, EnterInACellEditorCommitsAndMovesOn)
     EXPECT_EQ(view->currentIndex().column(), R_Position);
 }
 
+// The limit of a cell holds for typing: a longer text from the file survives its
+// cell editor being opened and closed.
+TEST_F(SNMP_Editor, CellEditorKeepsALongerStoredText)
+{
+    QStringList row = Good_Read("abcdefghijklmnopqrst");
+    row[R_Community_Name - 1] = "CommunityOfTheNorthHall";
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(state.File_SNMP_Trap, {{row}, {}}, &error));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
+    auto type_in_cell = [view](int row, int column, const char *text) {
+        view->Select_Cell(row, column);
+        view->edit(view->currentIndex());
+        QWidget *cell_editor = QApplication::focusWidget();
+        ASSERT_NE(cell_editor, nullptr);
+        QTest::keyClicks(cell_editor, text);
+        QTest::keyClick(cell_editor, Qt::Key_Return);
+    };
+    type_in_cell(1, R_Description, "");
+    type_in_cell(1, R_Community_Name, "");
+    EXPECT_EQ(Read_Table().Row_Texts(1), row);
+
+    type_in_cell(2, R_Description, "abcdefghijklmnopqrst");
+    type_in_cell(2, R_Community_Name, "CommunityOfTheNorthHall");
+    EXPECT_EQ(Read_Table().Cell(2, R_Description), "abcdefghijklmno");
+    EXPECT_EQ(Read_Table().Cell(2, R_Community_Name), "CommunityOfTheN");
+}
+
 TEST_F(SNMP_Editor, HeaderDoubleClickSizesTheColumnWhenAsked)
 {
     state.Auto_Size_Columns = true;
