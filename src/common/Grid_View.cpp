@@ -26,6 +26,21 @@ Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), m
     }
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &Grid_View::Header_Double_Clicked);
+
+    // The row buttons act on the selected row, so there always is one: a table
+    // starts at row 1, as it does again whenever its rows are loaded anew.
+    Select_First_Cell();
+    connect(model, &QAbstractItemModel::modelReset, this, &Grid_View::Select_First_Cell);
+}
+
+void Grid_View::Select_First_Cell()
+{
+    for (int column = 1; column < model_->Column_Count(); ++column) {
+        if (!isColumnHidden(column)) {
+            Select_Cell(1, column);
+            return;
+        }
+    }
 }
 
 int Grid_View::Selected_Row() const

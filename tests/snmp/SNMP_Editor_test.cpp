@@ -151,6 +151,34 @@ TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
     EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
 }
 
+TEST_F(SNMP_Editor, RowButtonsActOnRowOneRightAfterOpening)
+{
+    const QStringList write_row{"Y", "Private", "Int", "20", "0", "16", "setpoint", "None", ""};
+    QString error;
+    ASSERT_TRUE(
+        SNMP_Trap_File::Write(state.File_SNMP_Trap, {{Good_Read("temp1")}, {write_row}}, &error));
+    editor.show();
+    editor.Btn_InsRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(1), (QStringList{"Y"} + QStringList(13)));
+    EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Read)->Selected_Row(), 1);
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(1), Good_Read("temp1"));
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Read)->Selected_Row(), 1);
+
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_CopyRow->click();
+    EXPECT_TRUE(editor.Copied(TFSNMP_Trap_Access::Write));
+    EXPECT_EQ(state.Row_Copy_Buffer, write_row);
+
+    // Opening again starts at row 1, wherever the user left the selection.
+    editor.View(TFSNMP_Trap_Access::Write)->Select_Cell(5, 3);
+    editor.hide();
+    editor.show();
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Write)->Selected_Row(), 1);
+}
+
 TEST_F(SNMP_Editor, EnterMovesToTheNextCellWhenAsked)
 {
     state.Jump_Field_Tables = true;
