@@ -24,7 +24,13 @@ Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), m
         setColumnWidth(column, declaration.Column(column).width);
         setColumnHidden(column, declaration.Column(column).hidden);
     }
+    // QTableView sizes a column on a double click on its header edge by itself; here
+    // the option decides for the edge as for the rest of the header cell.
+    disconnect(horizontalHeader(), SIGNAL(sectionHandleDoubleClicked(int)), this,
+               SLOT(resizeColumnToContents(int)));
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &Grid_View::Header_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &Grid_View::Header_Double_Clicked);
 
     // The row buttons act on the selected row, so there always is one: a table
@@ -87,6 +93,8 @@ void Grid_View::keyPressEvent(QKeyEvent *event)
 
 void Grid_View::Header_Double_Clicked(int column)
 {
+    // The widest cell, header included, with only the padding a cell draws its text
+    // in (and the grid line); nothing is added on top.
     if (auto_size_columns_)
         resizeColumnToContents(column);
 }

@@ -252,22 +252,39 @@ TEST_F(SNMP_Editor, CellEditorKeepsALongerStoredText)
     EXPECT_EQ(Read_Table().Cell(2, R_Community_Name), "CommunityOfTheN");
 }
 
+// A double click on a header cell or on its right edge; only the option sizes the
+// column, to its widest cell.
 TEST_F(SNMP_Editor, HeaderDoubleClickSizesTheColumnWhenAsked)
 {
-    state.Auto_Size_Columns = true;
-    editor.show();
     Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
-    Read_Table().Set_Cell(1, R_Mnemonic, QString(80, u'W'));
-    const int before = view->columnWidth(R_Mnemonic);
-    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
-    EXPECT_GT(view->columnWidth(R_Mnemonic), before);
-    editor.hide();
+    QHeaderView *header = view->horizontalHeader();
+    const QString widest(80, u'W');
+    auto double_click = [header](int column, bool on_edge) {
+        const int left = header->sectionViewportPosition(column);
+        const int x = on_edge ? left + header->sectionSize(column) - 1
+                              : left + header->sectionSize(column) / 2;
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(x, header->height() / 2));
+    };
+    for (bool on_edge : {false, true}) {
+        state.Auto_Size_Columns = false;
+        editor.show();
+        Read_Table().Set_Cell(1, R_Mnemonic, widest);
+        view->setColumnWidth(R_Mnemonic, 50);
+        double_click(R_Mnemonic, on_edge);
+        EXPECT_EQ(view->columnWidth(R_Mnemonic), 50) << "edge " << on_edge;
+        editor.hide();
 
-    state.Auto_Size_Columns = false;
-    editor.show();
-    view->setColumnWidth(R_Mnemonic, 50);
-    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
-    EXPECT_EQ(view->columnWidth(R_Mnemonic), 50);
+        state.Auto_Size_Columns = true;
+        editor.show();
+        Read_Table().Set_Cell(1, R_Mnemonic, widest);
+        view->setColumnWidth(R_Mnemonic, 50);
+        double_click(R_Mnemonic, on_edge);
+        const int text_width = view->fontMetrics().horizontalAdvance(widest);
+        EXPECT_GE(view->columnWidth(R_Mnemonic), text_width) << "edge " << on_edge;
+        EXPECT_LT(view->columnWidth(R_Mnemonic), text_width + 10) << "edge " << on_edge;
+        editor.hide();
+    }
 }
 
 } // namespace
