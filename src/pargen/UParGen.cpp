@@ -215,7 +215,8 @@ Byte_Fields TFParGen::Byte_Row(QWidget *panel, const QString &name, int top, int
         captions_.append({field, -1, first_hint + i});
         fields[i] = field;
         if (i < 3) {
-            auto *dot = new QLabel(QStringLiteral("."), panel);
+            QLabel *dot = Look::Plain_Label(panel);
+            dot->setText(QStringLiteral("."));
             dot->move(Byte_Lefts[i] + Byte_Width + 2, top + 4);
         }
     }
@@ -237,7 +238,7 @@ QLineEdit *TFParGen::Edit_Field(QWidget *panel, const QString &name, int top, in
 
 QLabel *TFParGen::Label(QWidget *panel, const QString &name, int top, int text)
 {
-    auto *label = new QLabel(panel);
+    QLabel *label = Look::Plain_Label(panel);
     label->setObjectName(name);
     label->move(14, top + 3);
     captions_.append({label, text, -1});
