@@ -136,6 +136,8 @@ TEST(Conversions, SplitIpAddress)
          {"192.168.1", "1.2.3.4.5", "1.2.3.256", "1..3.4", "", "a.b.c.d", "1.2.3.-1"})
         EXPECT_FALSE(Split_IP_Address(bad, parts)) << bad;
     EXPECT_TRUE(Split_IP_Address("0x0A.0.0.1", parts));
+    for (const char *good : {"192.168.1.255", "255.255.255.255", "0.0.0.0"})
+        EXPECT_TRUE(Split_IP_Address(good, parts)) << good;
 
     // A missing dot ends the split: what was written stays, the rest is untouched.
     parts = {"a", "b", "c", "d"};

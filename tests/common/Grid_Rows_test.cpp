@@ -53,7 +53,9 @@ TEST_F(Grid_Rows, DeleteShiftsRowsUpAndBlanksTheLast)
 {
     Grid_Delete_Row(model, 2);
     EXPECT_EQ(All(), (Row_Table{Row(1), Row(3), Row(4), QStringList(4)}));
+    model.Set_Row_Texts(4, Row(5));
     Grid_Delete_Row(model, 4);
+    EXPECT_EQ(All(), (Row_Table{Row(1), Row(3), Row(4), QStringList(4)})) << "the last row blanks";
     EXPECT_EQ(model.Row_Count(), 5);
     EXPECT_EQ(model.Cell(4, 0), "4") << "column 0 keeps the row numbers";
 }

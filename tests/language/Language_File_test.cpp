@@ -83,7 +83,7 @@ void PrintTo(const Encoding_Case &c, std::ostream *os)
 // Accented letters, the pilcrow and the typographic characters that Windows-1252
 // keeps in 0x80 to 0x9F; "…" there is 0x85, which Latin-1 would read as a blank.
 const QString Sample = "STR305 = " + Pilcrow + QString::fromUtf8("Pàgina ") + Pilcrow +
-                       QString::fromUtf8("\r\nSTR18 = “Errore” €\rSTR12 = Info…\n");
+                       QString::fromUtf8("\r\nSTR18 = “Errore” €\rSTR12 = Info…\nSTR13 = Opzioni");
 
 class Language_Encoding : public ::testing::TestWithParam<Encoding_Case>
 {};
@@ -99,6 +99,7 @@ TEST_P(Language_Encoding, ReadsTextsAndPilcrows)
     EXPECT_EQ(table.Get(305), QString::fromUtf8("Pàgina "));
     EXPECT_EQ(table.Get(18), QString::fromUtf8("“Errore” €"));
     EXPECT_EQ(table.Get(12), QString::fromUtf8("Info…"));
+    EXPECT_EQ(table.Get(13), "Opzioni") << "the last line needs no line end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,9 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         Encoding_Case{"Utf16BeWithBom",
                       QByteArray("\xFE\xFF") + Encode(QStringConverter::Utf16BE, Sample)},
         Encoding_Case{"Utf8WithoutBom", Sample.toUtf8()},
-        Encoding_Case{"Windows1252WithoutBom", "STR305 = \xB6P\xE0gina \xB6\r\n"
-                                               "STR18 = \x93"
-                                               "Errore\x94 \x80\rSTR12 = Info\x85\n"}),
+        Encoding_Case{"Windows1252WithoutBom",
+                      "STR305 = \xB6P\xE0gina \xB6\r\n"
+                      "STR18 = \x93"
+                      "Errore\x94 \x80\rSTR12 = Info\x85\nSTR13 = Opzioni"}),
     [](const ::testing::TestParamInfo<Encoding_Case> &info) { return info.param.name; });
 
 TEST(Language_Loading, MissingLanguageFallsBackToEnglish)

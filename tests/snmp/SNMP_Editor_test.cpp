@@ -36,6 +36,18 @@ protected:
         return texts;
     }
 
+    // A mouse click on the check box of a cell, where a user clicks.
+    static void Click_Check_Box(Grid_View *view, int row, int column)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(row - 1, column));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+
     TFSNMP_Trap_Access editor{state, messages, nullptr};
 };
 
@@ -58,8 +70,8 @@ TEST_F(SNMP_Editor, OpensWithoutFileOnFullEnabledTables)
 
 TEST_F(SNMP_Editor, ClickingEnableRenumbersTheIndex)
 {
-    editor.FormShow();
-    Read_Table().setData(Read_Table().index(1, R_Enable), Qt::Unchecked, Qt::CheckStateRole);
+    editor.show();
+    Click_Check_Box(editor.View(TFSNMP_Trap_Access::Read), 2, R_Enable);
     EXPECT_EQ(Read_Table().Cell(2, R_Enable), "N");
     EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
     EXPECT_EQ(Column_Zero(Write_Table(), 2), (QStringList{"1", "2"}));
@@ -70,12 +82,19 @@ TEST_F(SNMP_Editor, LoadsTheFileAndSavesTheRowsInUse)
     QStringList disabled = Good_Read("off");
     disabled[R_Enable - 1] = "n";
     disabled[R_Type - 1] = "";
+    QStringList lower_case = Good_Read("temp2");
+    lower_case[R_Enable - 1] = "y";
     QString error;
-    ASSERT_TRUE(SNMP_Trap_File::Write(
-        state.File_SNMP_Trap, {{Good_Read("temp1"), disabled, Good_Read("temp2")}, {}}, &error));
+    ASSERT_TRUE(SNMP_Trap_File::Write(state.File_SNMP_Trap,
+                                      {{Good_Read("temp1"), disabled, lower_case}, {}}, &error));
     editor.FormShow();
     EXPECT_EQ(Read_Table().Row_Texts(2), disabled);
     EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
+    auto check_state = [this](int row) {
+        return Read_Table().index(row - 1, R_Enable).data(Qt::CheckStateRole);
+    };
+    EXPECT_EQ(check_state(2), Qt::Unchecked);
+    EXPECT_EQ(check_state(3), Qt::Checked) << "a file's \"y\" is a ticked box";
     EXPECT_EQ(Read_Table().Cell(4, R_Community_Name), "");
 
     Read_Table().Set_Cell(3, R_Community_Name, "");
@@ -120,6 +139,14 @@ TEST_F(SNMP_Editor, UnreadableFileIsReplacedOnlyWhenTheUserSaysSo)
     editor.Btn_OKClick();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_TRUE(Read_File(state.File_SNMP_Trap).startsWith("<SNMP_Trap>"));
+
+    // Opened again on a readable file, OK saves without asking.
+    messages.shown.clear();
+    editor.setResult(QDialog::Rejected);
+    editor.FormShow();
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
 
 TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
@@ -149,6 +176,16 @@ TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
     editor.Btn_InsRow->click();
     EXPECT_EQ(Read_Table().Row_Texts(1), (QStringList{"Y"} + QStringList(13)));
     EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+
+    // A copy in the write table takes the read table's copied row away.
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_CopyRow->click();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Read);
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(3, 2);
+    messages.shown.clear();
+    editor.Btn_PasteRow->click();
+    EXPECT_EQ(messages.Errors(), QStringList{state.Text(1102)});
+    EXPECT_EQ(Read_Table().Cell(3, R_Community_Name), "");
 }
 
 TEST_F(SNMP_Editor, RowButtonsActOnRowOneRightAfterOpening)
