@@ -124,6 +124,34 @@ TEST_F(Grid_Rows, RowsInUseEndAtTheFirstBlankKey)
     EXPECT_EQ(keyed_model.Rows_In_Use(), (Row_Table{Row(1), Row(2)}));
 }
 
+// Saving stops at the first blank key; a blank key with filled rows below it would
+// lose them. Filled: text in a column that is not a check box.
+TEST(Grid_Model, BlankKeyBeforeFilledRows)
+{
+    Grid_Declaration declaration = Small_Table();
+    declaration.key_column = 2;
+    struct Case
+    {
+        const char *name;
+        Row_Table rows;
+        int expected;
+    };
+    const QList<Case> cases{
+        {"AllKeysFilled", {{"Y", "a"}, {"Y", "b"}, {"Y", "c"}, {"Y", "d"}}, 0},
+        {"BlankTail", {{"Y", "a"}, {"Y", ""}, {"Y", ""}, {"", ""}}, 0},
+        {"InsertedRow", {{"Y", "a"}, {"Y", ""}, {"Y", "c"}, {}}, 2},
+        {"BlanksAreNoKey", {{"Y", " "}, {"N", "b"}, {}, {}}, 1},
+        {"HiddenColumnCounts", {{"Y", "a"}, {"Y", ""}, {}, {"", "", "", "x"}}, 2},
+        {"CheckBoxesDoNotCount", {{"Y", "a"}, {"Y", ""}, {"N", "", "Y"}, {"Y"}}, 0},
+        {"FilledBlankKeyRowAlone", {{"Y", "a"}, {"Y", "", "", "x"}, {}, {}}, 0},
+    };
+    for (const Case &c : cases) {
+        Grid_Model model(declaration);
+        model.Load_Rows(c.rows);
+        EXPECT_EQ(model.Blank_Key_Row_Before_Filled_Rows(), c.expected) << c.name;
+    }
+}
+
 TEST(Grid_Navigation, EnterMovesAlongTheRowThenWraps)
 {
     EXPECT_EQ(Next_Cell_On_Enter({2, 1}, 5, 4), (Grid_Cell{2, 2}));

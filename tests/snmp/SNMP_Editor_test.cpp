@@ -106,6 +106,45 @@ TEST_F(SNMP_Editor, LoadsTheFileAndSavesTheRowsInUse)
     EXPECT_EQ(saved.read, (Row_Table{Good_Read("temp1"), disabled}));
 }
 
+// Insert Row leaves a row without a Community Name; OK must not drop the rows below.
+TEST_F(SNMP_Editor, BlankKeyAboveFilledRowsIsRefused)
+{
+    const QStringList write_row{"Y", "Private", "Int", "20", "0", "16", "setpoint", "None", ""};
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(
+        state.File_SNMP_Trap, {{Good_Read("temp1"), Good_Read("temp2")}, {write_row}}, &error));
+    const QByteArray before = Read_File(state.File_SNMP_Trap);
+    editor.show();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_InsRow->click();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Read);
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(2, 3);
+    editor.Btn_InsRow->click();
+
+    editor.Btn_OKClick();
+    const QString message = "Error!!! The filled rows below an empty key field would not be "
+                            "saved. Fill in the key field or delete the Row number ";
+    EXPECT_EQ(messages.Errors(), QStringList{message + "2"});
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), before);
+
+    // The next refusal shows the write table's row, wherever the user is.
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    editor.Btn_OKClick();
+    EXPECT_EQ(messages.Errors().last(), message + "1");
+    EXPECT_EQ(editor.Visible_Table(), TFSNMP_Trap_Access::Write);
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Write)->Selected_Row(), 1);
+
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    messages.shown.clear();
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), before);
+}
+
 TEST_F(SNMP_Editor, FailedValidationKeepsTheWindowAndTheFile)
 {
     editor.FormShow();
