@@ -24,8 +24,8 @@ QString Decode_Without_Bom(const QByteArray &bytes)
     return Ansi_Code_Page::Decode(bytes);
 }
 
-// The white space of a line: blanks and tabs (and their rare cousins). Not every
-// character Qt calls a space: "…" read from Windows-1252 must not be taken for one.
+// The white space around a line's parts: blanks and tabs (vertical tabs and form
+// feeds too). Not all Qt calls space: a no-break space (0xA0) or U+0085 is text.
 bool Is_Blank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
