@@ -5,21 +5,17 @@
 
 namespace Configurations {
 
-namespace {
-
-bool Leaves_Projects_Dir(const QString &name)
+bool Is_Plain_Name(const QString &name)
 {
-    return name.contains(u'/') || name.contains(u'\\') || name == QLatin1String(".") ||
-           name == QLatin1String("..");
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QLatin1String(".") && name != QLatin1String("..") && QDir::isRelativePath(name);
 }
-
-} // namespace
 
 Create_Result Create(const QString &projects_dir, const QString &name)
 {
     if (name.isEmpty())
         return Create_Result::Empty_Name;
-    if (Leaves_Projects_Dir(name))
+    if (!Is_Plain_Name(name))
         return Create_Result::Not_Created;
     const QDir projects(projects_dir);
     if (QFileInfo(projects.filePath(name)).isDir())

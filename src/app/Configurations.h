@@ -13,9 +13,14 @@ enum class Create_Result
     Not_Created,    // text 105
 };
 
+// True when `name` names a directory directly under the projects directory: not
+// empty, no separator, not "." or "..", and nothing a path would take as absolute
+// or drive-relative (as "C:x" on Windows).
+bool Is_Plain_Name(const QString &name);
+
 // Creates the directory `name` under `projects_dir` with its empty "bin".
-// A name that would leave `projects_dir` (a separator, "." or "..") is refused
-// as Not_Created, like any name the file system refuses.
+// An empty name is Empty_Name; any other name that is not plain is refused as
+// Not_Created, like any name the file system refuses.
 Create_Result Create(const QString &projects_dir, const QString &name);
 
 // Names of the configuration directories under `projects_dir`, sorted ignoring case;

@@ -1,5 +1,6 @@
 #include "Start_Up.h"
 
+#include "Configurations.h"
 #include "Settings_File.h"
 #include "common/Program_State.h"
 #include "language/Language_File.h"
@@ -21,9 +22,11 @@ void Prepare(Program_State &state)
     Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
 
     // The remembered name stays even when its directory is gone, so that it is
-    // written back unchanged.
+    // written back unchanged. The settings file is the user's to edit: a name that
+    // would lead out of PROJECTS must not make steps write their files there.
     const QString dir = state.Configuration_Dir(state.Active_Conf_Name);
-    const bool exists = !state.Active_Conf_Name.isEmpty() && QFileInfo(dir).isDir();
+    const bool exists =
+        Configurations::Is_Plain_Name(state.Active_Conf_Name) && QFileInfo(dir).isDir();
     state.Active_Conf_Dir = exists ? dir : QString();
     state.Set_Files();
 

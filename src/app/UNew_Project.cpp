@@ -21,7 +21,7 @@ TFNew_Project::TFNew_Project(Program_State &state, Messenger &messages, QWidget 
 
     title_ = new Title_Band(state_.SW_Code, this);
     title_->setGeometry(0, 0, width(), Title_Band::Height);
-    Label1 = new QLabel(this);
+    Label1 = Look::Plain_Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(16, 78);
     E_New_Proj = new QLineEdit(this);

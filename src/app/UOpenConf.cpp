@@ -20,7 +20,7 @@ TFOpenConf::TFOpenConf(Program_State &state, QWidget *parent) : QDialog(parent),
     resize(377, 351);
 
     title_ = new Title_Band(state_.SW_Code, this);
-    Label1 = new QLabel(this);
+    Label1 = Look::Plain_Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

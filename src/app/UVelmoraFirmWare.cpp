@@ -51,7 +51,7 @@ QPushButton *Make_Title_Button(const char *name, Pictures::Kind picture, int lef
 
 QLabel *Make_Label(const char *name, int left, int top, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = Look::Plain_Label(parent);
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
     return label;
@@ -135,6 +135,7 @@ void TFVelmoraFirmWare::Create_Controls()
     L_Korvex = Look::Grey_Bold_Label(this);
     L_Korvex->setObjectName(QStringLiteral("L_Korvex"));
     L_Korvex->setCursor(Qt::PointingHandCursor);
+    L_Korvex->setTextFormat(Qt::RichText); // our own link, no text of the table
     L_Korvex->move(565, L_Step.at(5)->y());
     Look::Set_Text(L_Korvex, QStringLiteral("<a href=\"home\" style=\"color: grey; "
                                             "text-decoration: none;\">%1</a>")

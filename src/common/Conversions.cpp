@@ -1,5 +1,7 @@
 #include "Conversions.h"
 
+#include "language/Ansi_Code_Page.h"
+
 #include <limits>
 
 namespace Conversions {
@@ -60,6 +62,13 @@ int Index_Or(const QStringList &texts, const QString &text, int fallback)
 QString Text_Or(const QStringList &texts, int code, const QString &fallback)
 {
     return code >= 0 && code < texts.size() ? texts.at(code) : fallback;
+}
+
+// The discovery library hands over zero-terminated texts in fixed-size buffers.
+QString Zero_Terminated_Text(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return Ansi_Code_Page::Decode(QByteArrayView(bytes).first(end < 0 ? bytes.size() : end));
 }
 
 QString Hex(uint32_t value, int digits)
@@ -257,11 +266,11 @@ QString Node_ID_To_Str(const Discovered_Node_Id &node)
     case 0:
         return QString::number(node.numeric);
     case 3:
-        return QString::fromLatin1(node.stringname);
+        return Zero_Terminated_Text(node.stringname);
     case 4:
         return Guid_To_Str(node.guid);
     case 5:
-        return QString::fromLatin1(node.byteString);
+        return Zero_Terminated_Text(node.byteString);
     default:
         return {};
     }
@@ -297,7 +306,8 @@ bool Str_To_Guid(const QString &text, Guid &guid)
 
 bool Split_IP_Address(const QString &text, QStringList &parts)
 {
-    parts = QStringList(4);
+    if (parts.size() < 4)
+        parts.resize(4);
     QString rest = text.trimmed();
     for (int i = 0; i < 3; ++i) {
         const qsizetype dot = rest.indexOf(u'.');

@@ -65,6 +65,7 @@ struct Discovered_Node_Id
     QByteArray byteString;
 };
 
+// Types 3 and 5 take their 8-bit text up to its first zero byte.
 QString Node_ID_To_Str(const Discovered_Node_Id &node);
 
 // XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in upper-case hexadecimal.
@@ -74,7 +75,8 @@ QString Guid_To_Str(const Guid &guid);
 // gives all zero and false. Pieces that are not hexadecimal give 0.
 bool Str_To_Guid(const QString &text, Guid &guid);
 
-// The four parts of a dotted quad, and whether each reads as 0 to 255.
+// The four parts of a dotted quad, and whether each reads as 0 to 255. A missing
+// dot stops the split: the parts not reached keep what they held.
 bool Split_IP_Address(const QString &text, QStringList &parts);
 
 // The four bytes of an address; false means at least one part was bad (stored

@@ -7,7 +7,7 @@
 enum class Cell_Editor
 {
     Fixed,         // not editable (the row-number column)
-    Text,          // free text, optionally limited in length and forced to lower case
+    Text,          // free text; typing optionally limited in length and forced to lower case
     Check_Box,     // holds "Y" or "N"
     Fixed_List,    // one of the items only
     Editable_List, // free text with the items as suggestions
@@ -21,7 +21,7 @@ struct Grid_Column
     QString fixed_header{}; // a header that no language changes
     int hint_text = -1;     // text number of the header hint; -1: none
     Cell_Editor editor = Cell_Editor::Text;
-    int max_length = 0; // 0: unlimited
+    int max_length = 0; // for typing only, stored texts may be longer; 0: unlimited
     bool lower_case = false;
     QStringList items{};
     int width = 64;

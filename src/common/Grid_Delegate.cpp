@@ -2,7 +2,7 @@
 
 #include "Grid_Model.h"
 #include "Grid_View.h"
-#include "Lower_Case_Validator.h"
+#include "Typing_Rules.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,10 +12,8 @@ namespace {
 
 void Apply_Text_Rules(QLineEdit *edit, const Grid_Column &column)
 {
-    if (column.max_length > 0)
-        edit->setMaxLength(column.max_length);
-    if (column.lower_case)
-        edit->setValidator(new Lower_Case_Validator(edit));
+    if (column.max_length > 0 || column.lower_case)
+        Typing_Rules::Apply(edit, column.max_length, column.lower_case);
 }
 
 } // namespace
@@ -56,13 +54,13 @@ void Grid_Delegate::setEditorData(QWidget *editor, const QModelIndex &index) con
     if (auto *list = qobject_cast<QComboBox *>(editor)) {
         const int item = list->findText(text);
         if (list->isEditable())
-            list->setEditText(text);
+            Typing_Rules::Show_Stored(list->lineEdit(), text);
         else
             list->setCurrentIndex(item);
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        edit->setText(text);
+        Typing_Rules::Show_Stored(edit, text);
 }
 
 void Grid_Delegate::setModelData(QWidget *editor, QAbstractItemModel *model,

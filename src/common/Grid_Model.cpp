@@ -104,6 +104,25 @@ Row_Table Grid_Model::Rows_In_Use() const
     return rows;
 }
 
+bool Grid_Model::Row_Is_Used(int row) const
+{
+    for (int column = 1; column < Column_Count(); ++column) {
+        if (!Is_Check_Box(column) && !Cell(row, column).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+int Grid_Model::Blank_Key_Row_Before_Filled_Rows() const
+{
+    const int end = int(Rows_In_Use().size()) + 1;
+    for (int row = end + 1; row <= Last_Row(); ++row) {
+        if (Row_Is_Used(row))
+            return end;
+    }
+    return 0;
+}
+
 void Grid_Model::Set_Column_Zero(const QStringList &texts)
 {
     for (int row = 1; row <= Last_Row(); ++row)

@@ -39,6 +39,12 @@ public:
     // The run of rows from row 1 down to the last before the first whose key
     // column is blank.
     Row_Table Rows_In_Use() const;
+    // A row holding text in a column that is not a check box. Every blank row has
+    // its check boxes set one way or the other, so they do not count.
+    bool Row_Is_Used(int row) const;
+    // The first row whose key column is blank when a used row follows it: saving
+    // would silently drop that row. 0 when there is none.
+    int Blank_Key_Row_Before_Filled_Rows() const;
     void Set_Column_Zero(const QStringList &texts); // one text per data row
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -14,15 +14,6 @@ Row_Table Rows_Between(const Grid_Model &table, int first, int last)
     return rows;
 }
 
-bool Row_Is_Used(const Grid_Model &table, int row)
-{
-    for (int column = 1; column < table.Column_Count(); ++column) {
-        if (!table.Is_Check_Box(column) && !table.Cell(row, column).trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void Grid_Delete_Row(Grid_Model &table, int row)
@@ -65,7 +56,7 @@ bool Grid_Paste_Row(Grid_Model &table, int row, bool copied, const QStringList &
         messages.Error(texts.Get(1101));
         return false;
     }
-    if (Row_Is_Used(table, row) && messages.Question(texts.Get(1100)) != Messenger::Answer::Yes)
+    if (table.Row_Is_Used(row) && messages.Question(texts.Get(1100)) != Messenger::Answer::Yes)
         return false;
     table.Set_Row_Texts(row, buffer);
     return true;

@@ -24,8 +24,29 @@ Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), m
         setColumnWidth(column, declaration.Column(column).width);
         setColumnHidden(column, declaration.Column(column).hidden);
     }
+    // QTableView sizes a column on a double click on its header edge by itself; here
+    // the option decides for the edge as for the rest of the header cell.
+    disconnect(horizontalHeader(), SIGNAL(sectionHandleDoubleClicked(int)), this,
+               SLOT(resizeColumnToContents(int)));
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &Grid_View::Header_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+            &Grid_View::Header_Double_Clicked);
+
+    // The row buttons act on the selected row, so there always is one: a table
+    // starts at row 1, as it does again whenever its rows are loaded anew.
+    Select_First_Cell();
+    connect(model, &QAbstractItemModel::modelReset, this, &Grid_View::Select_First_Cell);
+}
+
+void Grid_View::Select_First_Cell()
+{
+    for (int column = 1; column < model_->Column_Count(); ++column) {
+        if (!isColumnHidden(column)) {
+            Select_Cell(1, column);
+            return;
+        }
+    }
 }
 
 int Grid_View::Selected_Row() const
@@ -72,6 +93,8 @@ void Grid_View::keyPressEvent(QKeyEvent *event)
 
 void Grid_View::Header_Double_Clicked(int column)
 {
+    // The widest cell, header included, with only the padding a cell draws its text
+    // in (and the grid line); nothing is added on top.
     if (auto_size_columns_)
         resizeColumnToContents(column);
 }

@@ -16,6 +16,8 @@ public:
     // The selected row as the editors number it (from 1), or 0 when none is.
     int Selected_Row() const;
     void Select_Cell(int row, int column);
+    // Row 1, in its first shown data column.
+    void Select_First_Cell();
 
     // Enter moves to the next cell; a double click on a header sizes its column.
     void Set_Options(bool jump_field_tables, bool auto_size_columns);

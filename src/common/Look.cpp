@@ -28,9 +28,17 @@ void Apply_Window_Style(QWidget *window)
     window->setAutoFillBackground(true);
 }
 
+QLabel *Plain_Label(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QLabel *Code_Label(const QString &sw_code, QWidget *parent)
 {
-    auto *label = new QLabel(sw_code, parent);
+    QLabel *label = Plain_Label(parent);
+    label->setText(sw_code);
     label->setObjectName(QStringLiteral("L_SW_Code"));
     QFont font = label->font();
     font.setPixelSize(32);
@@ -42,7 +50,7 @@ QLabel *Code_Label(const QString &sw_code, QWidget *parent)
 
 QLabel *Grey_Bold_Label(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = Plain_Label(parent);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);

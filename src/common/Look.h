@@ -15,6 +15,10 @@ inline const QColor Background(248, 247, 237);
 // Verdana 8 point on the window's background.
 void Apply_Window_Style(QWidget *window);
 
+// A label that shows its text as it is. Language texts and names the user chose may
+// look like markup ("<b>", "&"); Qt would draw those as rich text.
+QLabel *Plain_Label(QWidget *parent);
+
 // The software code label: grey, 32-pixel type.
 QLabel *Code_Label(const QString &sw_code, QWidget *parent);
 QLabel *Grey_Bold_Label(QWidget *parent);

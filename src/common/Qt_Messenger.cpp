@@ -6,7 +6,7 @@
 
 namespace {
 
-Messenger::Answer To_Answer(QMessageBox::StandardButton button)
+Messenger::Answer To_Answer(int button)
 {
     switch (button) {
     case QMessageBox::Yes:
@@ -18,30 +18,41 @@ Messenger::Answer To_Answer(QMessageBox::StandardButton button)
     }
 }
 
+// Messages are language texts with file and configuration names in them: shown as
+// they are, never as markup.
+int Show(QMessageBox::Icon icon, const QString &title, const QString &text,
+         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button)
+{
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(default_button);
+    return box.exec();
+}
+
 } // namespace
 
 void Qt_Messenger::Error(const QString &text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), title_, text);
+    Show(QMessageBox::Critical, title_, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void Qt_Messenger::Warning(const QString &text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), title_, text);
+    Show(QMessageBox::Warning, title_, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 Messenger::Answer Qt_Messenger::Question(const QString &text)
 {
-    const auto button = QMessageBox::question(QApplication::activeWindow(), title_, text,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const int button = Show(QMessageBox::Question, title_, text, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Messenger::Answer Qt_Messenger::Question_With_Cancel(const QString &text)
 {
-    return To_Answer(QMessageBox::question(QApplication::activeWindow(), title_, text,
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                           QMessageBox::Cancel));
+    return To_Answer(Show(QMessageBox::Question, title_, text,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                          QMessageBox::Cancel));
 }
 
 QString Qt_Messenger::Save_File_Name(const QString &start_dir, const QString &filter)

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Followed by the row number.
+constexpr int Blank_Key_Row_Text = 1108;
+
 QPushButton *Make_Button(const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -121,6 +124,20 @@ void Table_Editor::showEvent(QShowEvent *event)
 void Table_Editor::Clear_Copied_Flags()
 {
     copied_.fill(false);
+}
+
+bool Table_Editor::Check_Rows_In_Use()
+{
+    for (int table = 0; table < Table_Count(); ++table) {
+        const int row = Table(table)->Blank_Key_Row_Before_Filled_Rows();
+        if (row == 0)
+            continue;
+        PC_Tables->setCurrentIndex(table);
+        View(table)->Select_Cell(row, Table(table)->Declaration().key_column);
+        messages_.Error(state_.Text(Blank_Key_Row_Text) + QString::number(row));
+        return false;
+    }
+    return true;
 }
 
 void Table_Editor::Btn_DelRowClick()

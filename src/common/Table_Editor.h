@@ -50,6 +50,10 @@ public:
     int Visible_Table() const;
     bool Copied(int table) const { return copied_.at(table); }
 
+    // Saving keeps the rows up to the first blank key; a blank key above filled rows
+    // (Insert Row makes one) would drop them. Shows the first such row and says so.
+    bool Check_Rows_In_Use();
+
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();

@@ -177,6 +177,8 @@ constexpr English_Text kTexts[] = {
     {1105, "File already exists. Do you want to overwrite?"},
     {1106, "Error! The file cannot be read: "},
     {1107, "Error! The file cannot be written: "},
+    {1108, "Error!!! The filled rows below an empty key field would not be saved. Fill in the key "
+           "field or delete the Row number "},
     {1200, "OCP UA Client Access"},
     {1201, "OCP UA Client Access"},
     {1202, "OPC UA Server List"},

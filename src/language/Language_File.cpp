@@ -1,5 +1,6 @@
 #include "Language_File.h"
 
+#include "Ansi_Code_Page.h"
 #include "Text_Table.h"
 
 #include <QDir>
@@ -20,7 +21,25 @@ QString Decode_Without_Bom(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(bytes);
+    return Ansi_Code_Page::Decode(bytes);
+}
+
+// The white space around a line's parts: blanks and tabs (vertical tabs and form
+// feeds too). Not all Qt calls space: a no-break space (0xA0) or U+0085 is text.
+bool Is_Blank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
+
+QString Trim_Blanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && Is_Blank(text.at(start)))
+        ++start;
+    while (end > start && Is_Blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start).toString();
 }
 
 QStringList Split_Lines(const QString &text)
@@ -41,6 +60,13 @@ QStringList Split_Lines(const QString &text)
     return lines;
 }
 
+// A directory or a file we may not read named like a language file is none.
+bool Is_Readable_File(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
 } // namespace
 
 QString Decode(const QByteArray &bytes)
@@ -56,22 +82,22 @@ QString Decode(const QByteArray &bytes)
 
 void Apply_Line(const QString &line, Text_Table &table)
 {
-    const QString trimmed = line.trimmed();
+    const QString trimmed = Trim_Blanks(line);
     if (!trimmed.startsWith(QLatin1String("STR")))
         return;
     const qsizetype equals = trimmed.indexOf(u'=');
     if (equals < 0)
         return;
     bool is_number = false;
-    const int number = trimmed.mid(3, equals - 3).trimmed().toInt(&is_number, 10);
+    const int number = Trim_Blanks(QStringView(trimmed).mid(3, equals - 3)).toInt(&is_number, 10);
     if (!is_number || number < 0 || number >= table.Capacity())
         return;
-    QString text = trimmed.mid(equals + 1).trimmed();
+    QString text = Trim_Blanks(QStringView(trimmed).mid(equals + 1));
     if (text.isEmpty())
         return;
     const qsizetype comment = text.indexOf(Comment_Start);
     if (comment >= 0)
-        text = text.left(comment).trimmed();
+        text = Trim_Blanks(QStringView(text).left(comment));
     if (text.startsWith(Pilcrow))
         text.remove(0, 1);
     const qsizetype end_mark = text.indexOf(Pilcrow);
@@ -98,13 +124,13 @@ void Load_Language(const QString &language_dir, QString &language, Text_Table &t
 {
     table.Build_English();
     const QString chosen = File_Path(language_dir, language);
-    if (QFileInfo::exists(chosen)) {
+    if (Is_Readable_File(chosen)) {
         Read(chosen, table);
         return;
     }
     language = QStringLiteral("English");
     const QString english = File_Path(language_dir, language);
-    if (QFileInfo::exists(english))
+    if (Is_Readable_File(english))
         Read(english, table);
 }
 

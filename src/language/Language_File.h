@@ -8,7 +8,8 @@ class Text_Table;
 namespace Language_File {
 
 // A byte-order mark picks UTF-8 or UTF-16; without one, valid UTF-8 is taken as
-// UTF-8 (files written on Linux) and anything else as Latin-1.
+// UTF-8 (files written on Linux) and anything else as Windows-1252, the code page
+// of the desktops the language files are written on.
 QString Decode(const QByteArray &bytes);
 
 // One "STRn = text" line; lines that do not follow the format change nothing.

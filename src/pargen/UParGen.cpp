@@ -5,10 +5,10 @@
 #include "common/Collapsible_Panel.h"
 #include "common/File_Message.h"
 #include "common/Look.h"
-#include "common/Lower_Case_Validator.h"
 #include "common/Messenger.h"
 #include "common/Program_State.h"
 #include "common/Title_Band.h"
+#include "common/Typing_Rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,8 +147,7 @@ void TFParGen::Create_SNMP_Agent_Panel()
 
     Label(panel, QStringLiteral("L_SNMP_Agent_NameStation"), 93, 775);
     E_SNMP_Agent_NameStation = Edit_Field(panel, QStringLiteral("E_SNMP_Agent_NameStation"), 93,
-                                          SNMP_Agent_Name_of_Station, 776, 15);
-    E_SNMP_Agent_NameStation->setValidator(new Lower_Case_Validator(E_SNMP_Agent_NameStation));
+                                          SNMP_Agent_Name_of_Station, 776, 15, true);
     Label(panel, QStringLiteral("L_SNMP_Agent_Contact"), 121, 777);
     E_SNMP_Agent_Contact =
         Edit_Field(panel, QStringLiteral("E_SNMP_Agent_Contact"), 121, SNMP_Agent_Contact, 778, 16);
@@ -216,7 +215,8 @@ Byte_Fields TFParGen::Byte_Row(QWidget *panel, const QString &name, int top, int
         captions_.append({field, -1, first_hint + i});
         fields[i] = field;
         if (i < 3) {
-            auto *dot = new QLabel(QStringLiteral("."), panel);
+            QLabel *dot = Look::Plain_Label(panel);
+            dot->setText(QStringLiteral("."));
             dot->move(Byte_Lefts[i] + Byte_Width + 2, top + 4);
         }
     }
@@ -224,13 +224,13 @@ Byte_Fields TFParGen::Byte_Row(QWidget *panel, const QString &name, int top, int
 }
 
 QLineEdit *TFParGen::Edit_Field(QWidget *panel, const QString &name, int top, int key, int hint,
-                                int max_length)
+                                int max_length, bool lower_case)
 {
     auto *field = new QLineEdit(panel);
     field->setObjectName(name);
     field->setGeometry(Field_Left, top, Single_Field_Width, Field_Height);
-    if (max_length > 0)
-        field->setMaxLength(max_length);
+    if (max_length > 0 || lower_case)
+        Typing_Rules::Apply(field, max_length, lower_case);
     bindings_.append({key, field});
     captions_.append({field, -1, hint});
     return field;
@@ -238,7 +238,7 @@ QLineEdit *TFParGen::Edit_Field(QWidget *panel, const QString &name, int top, in
 
 QLabel *TFParGen::Label(QWidget *panel, const QString &name, int top, int text)
 {
-    auto *label = new QLabel(panel);
+    QLabel *label = Look::Plain_Label(panel);
     label->setObjectName(name);
     label->move(14, top + 3);
     captions_.append({label, text, -1});
@@ -328,7 +328,7 @@ void TFParGen::Show_Values(const ParGen_File::Values &values)
     for (const Binding &binding : bindings_) {
         const QString &value = values.at(binding.key);
         if (auto *edit = qobject_cast<QLineEdit *>(binding.field))
-            edit->setText(value);
+            Typing_Rules::Show_Stored(edit, value);
         else if (auto *box = qobject_cast<QCheckBox *>(binding.field))
             box->setChecked(value == QLatin1String("1"));
         else if (auto *list = qobject_cast<QComboBox *>(binding.field))

@@ -78,7 +78,7 @@ private:
     Byte_Fields Byte_Row(QWidget *panel, const QString &name, int top, int first_key,
                          int first_hint);
     QLineEdit *Edit_Field(QWidget *panel, const QString &name, int top, int key, int hint,
-                          int max_length = 0);
+                          int max_length = 0, bool lower_case = false);
     QLabel *Label(QWidget *panel, const QString &name, int top, int text);
     QCheckBox *Check_Box(QWidget *panel, const QString &name, int left, int top, int key, int text,
                          int hint);

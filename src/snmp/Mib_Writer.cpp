@@ -4,6 +4,7 @@
 #include "common/Atomic_File.h"
 #include "common/Maker.h"
 #include "common/Xml_Document.h"
+#include "language/Ansi_Code_Page.h"
 
 #include <QFileInfo>
 
@@ -137,7 +138,7 @@ QByteArray MIB_Text(const Entries &entries)
     Add_Buffer(lines, QStringLiteral("bufferout"), 5, QStringLiteral("read-write"), entries.write);
     Add_Traps(lines, entries.read);
     lines << "END";
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    return Ansi_Code_Page::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool Write_MIB(const QString &path, const Entries &entries, QString *error)

@@ -25,7 +25,7 @@ struct Entries
 // a reason.
 bool Collect_MIB_Entries(const QString &snmp_trap_path, Entries &entries, QString *error);
 
-// The module's lines, each ended by CR LF, as Latin-1 text.
+// The module's lines, each ended by CR LF, in the ANSI code page.
 QByteArray MIB_Text(const Entries &entries);
 
 bool Write_MIB(const QString &path, const Entries &entries, QString *error);

@@ -75,6 +75,8 @@ void TFSNMP_Trap_Access::FormShow()
 
 bool TFSNMP_Trap_Access::Controllo_dati()
 {
+    if (!Check_Rows_In_Use())
+        return false;
     const std::optional<SNMP_Validation::Failure> failure =
         SNMP_Validation::Controllo_dati(Table(Read)->Rows_In_Use(), Table(Write)->Rows_In_Use());
     if (!failure)

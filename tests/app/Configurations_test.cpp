@@ -73,10 +73,10 @@ TEST(Configurations, ExistingNameFollowsTheFileSystemCase)
 TEST(Configurations, ListShowsDirectoriesOnly)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("beta");
-    QDir(dir.path()).mkdir("Alpha");
+    QDir(dir.path()).mkdir("Beta");
+    QDir(dir.path()).mkdir("alpha");
     Write_File(dir.filePath("notes.txt"), "x");
-    EXPECT_EQ(Configurations::List(dir.path()), (QStringList{"Alpha", "beta"}));
+    EXPECT_EQ(Configurations::List(dir.path()), (QStringList{"alpha", "Beta"})) << "ignoring case";
     EXPECT_TRUE(Configurations::List(dir.filePath("missing")).isEmpty());
 }
 

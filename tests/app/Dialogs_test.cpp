@@ -1,13 +1,19 @@
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "common/Program_State.h"
+#include "common/Qt_Messenger.h"
 #include "support/Files.h"
+#include "support/Literal_Label.h"
 #include "support/Recording_Messenger.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +100,29 @@ TEST_F(Dialogs, OpenWithAnEmptyListKeepsTheName)
     dialog.FormShow();
     EXPECT_EQ(dialog.ListBox1->count(), 0);
     EXPECT_TRUE(dialog.Name_Conf.isEmpty());
+}
+
+// A message holds language texts and names the user chose: shown as they are.
+TEST(Message_Boxes, ShowTheirTextLiterally)
+{
+    Qt_Messenger messenger("SWT4410");
+    const QString text = "Error! The file cannot be read: <i>Plant</i>/ParGen.xml";
+    QString shown;
+    QSize size, literal_size;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (auto *label = box->findChild<QLabel *>("qt_msgbox_label")) {
+            shown = label->text();
+            size = label->sizeHint();
+            literal_size = Literal_Size_Hint(*label);
+        }
+        box->accept();
+    });
+    messenger.Error(text);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(size, literal_size);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pargen/UParGen.h"
 #include "snmp/USNMP_Trap_Access.h"
 #include "support/Files.h"
+#include "support/Literal_Label.h"
 #include "support/Recording_Messenger.h"
 
 #include <QApplication>
@@ -160,6 +161,32 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
     EXPECT_EQ(main.FOpenConf->windowTitle(), "Ouvrir");
     EXPECT_EQ(main.FParGen->windowTitle(), "Communication");
     EXPECT_EQ(main.FSNMP_Trap_Access->Table(0)->Header(2), "Communaute");
+}
+
+// Names and language texts are shown as they are, even when they look like markup.
+TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
+{
+    QDir(dir.path()).mkpath("PROJECTS/<i>Plant");
+    Write_File(dir.filePath("Velmora.xml"), "<Conf_Settings><lastproj><projectname>"
+                                            "&lt;i&gt;Plant</projectname></lastproj>"
+                                            "</Conf_Settings>");
+    TFVelmoraFirmWare &main = Start();
+    Program_State &state = main.State();
+    for (int n = 0; n < state.Texts.Count(); ++n)
+        state.Texts.Replace(n, "<b>" + state.Text(n) + "</b> & go");
+    main.Change_Language();
+    EXPECT_EQ(main.L_Name_Conf_L2->text(), "<i>Plant");
+    EXPECT_EQ(main.L_Begin->text(), "<b>Begin</b> & go");
+
+    // The main window's children include every other window.
+    const QList<QLabel *> labels = main.findChildren<QLabel *>();
+    ASSERT_GT(labels.size(), 20);
+    for (QLabel *label : labels) {
+        if (label == main.L_Korvex) // the link to the maker's home page
+            continue;
+        EXPECT_EQ(label->sizeHint(), Literal_Size_Hint(*label))
+            << label->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -63,6 +63,20 @@ TEST_F(Settings, SaveAndReadRoundTrip)
     EXPECT_FALSE(read.Enable_Update);
     EXPECT_FALSE(read.Jump_Field_Tables);
     EXPECT_TRUE(read.Auto_Size_Columns);
+
+    // Each option on its own, so that every key is written and read under its name.
+    bool Program_State::*const options[] = {
+        &Program_State::Enable_Internet, &Program_State::Enable_Update,
+        &Program_State::Jump_Field_Tables, &Program_State::Auto_Size_Columns};
+    for (bool Program_State::*on : options) {
+        Program_State saved(dir.path());
+        saved.*on = true;
+        ASSERT_TRUE(Settings_File::Save(path, saved));
+        Program_State restarted(dir.path());
+        Settings_File::Read(path, restarted);
+        for (bool Program_State::*option : options)
+            EXPECT_EQ(restarted.*option, option == on);
+    }
 }
 
 TEST_F(Settings, OnlyExactlyOneTurnsAnOptionOn)

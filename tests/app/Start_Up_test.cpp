@@ -53,6 +53,24 @@ TEST(Start_Up, RememberedConfigurationWithoutDirectoryIsKeptButNotOpened)
     EXPECT_TRUE(Read_File(state.Settings_File()).contains("<projectname>Gone</projectname>"));
 }
 
+// A remembered name is a plain name under PROJECTS: anything that would lead
+// elsewhere opens nothing, even when the directory it names exists.
+TEST(Start_Up, RememberedNameThatLeavesTheProjectsDirectoryIsNotOpened)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("PROJECTS/Plant1/bin");
+    QDir(dir.path()).mkpath("srv/plant");
+    for (const QString &name : {dir.filePath("srv/plant"), QString("../srv"), QString("."),
+                                QString(".."), QString("Plant1/bin")}) {
+        Write_File(dir.filePath("Velmora.xml"), Settings_Naming(name));
+        Program_State state(dir.path());
+        Start_Up::Prepare(state);
+        EXPECT_FALSE(state.Has_Active_Configuration()) << name.toStdString();
+        EXPECT_TRUE(state.File_ParGen.isEmpty()) << name.toStdString();
+        EXPECT_EQ(state.Active_Conf_Name, name) << "written back unchanged";
+    }
+}
+
 TEST(Start_Up, TextsComeFromTheRememberedLanguage)
 {
     QTemporaryDir dir;

@@ -94,12 +94,15 @@ TEST(Conversions, NodeIdentifiers)
     node.identifierType = 0;
     node.numeric = 4294967295u;
     EXPECT_EQ(Node_ID_To_Str(node), "4294967295");
+    // The library's texts are zero-terminated 8-bit texts in fixed-size buffers.
     node.identifierType = 3;
-    node.stringname = "Temp\xE9";
-    EXPECT_EQ(Node_ID_To_Str(node), QString::fromUtf8("Tempé"));
+    node.stringname = QByteArray("Temp\xE9 \x80\0old name", 16);
+    EXPECT_EQ(Node_ID_To_Str(node), QString::fromUtf8("Tempé €"));
     node.identifierType = 5;
-    node.byteString = "AQID";
+    node.byteString = QByteArray("AQID\0\0\0\0", 8);
     EXPECT_EQ(Node_ID_To_Str(node), "AQID");
+    node.byteString = "AQIDBA";
+    EXPECT_EQ(Node_ID_To_Str(node), "AQIDBA");
     node.identifierType = 2;
     EXPECT_EQ(Node_ID_To_Str(node), "");
 }
@@ -133,6 +136,16 @@ TEST(Conversions, SplitIpAddress)
          {"192.168.1", "1.2.3.4.5", "1.2.3.256", "1..3.4", "", "a.b.c.d", "1.2.3.-1"})
         EXPECT_FALSE(Split_IP_Address(bad, parts)) << bad;
     EXPECT_TRUE(Split_IP_Address("0x0A.0.0.1", parts));
+    for (const char *good : {"192.168.1.255", "255.255.255.255", "0.0.0.0"})
+        EXPECT_TRUE(Split_IP_Address(good, parts)) << good;
+
+    // A missing dot ends the split: what was written stays, the rest is untouched.
+    parts = {"a", "b", "c", "d"};
+    EXPECT_FALSE(Split_IP_Address(" 10 .20", parts));
+    EXPECT_EQ(parts, (QStringList{"10", "b", "c", "d"}));
+    parts.clear();
+    EXPECT_FALSE(Split_IP_Address("10.20.30", parts));
+    EXPECT_EQ(parts, (QStringList{"10", "20", "", ""}));
 }
 
 TEST(Conversions, IpTextToBytes)

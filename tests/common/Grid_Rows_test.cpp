@@ -53,7 +53,9 @@ TEST_F(Grid_Rows, DeleteShiftsRowsUpAndBlanksTheLast)
 {
     Grid_Delete_Row(model, 2);
     EXPECT_EQ(All(), (Row_Table{Row(1), Row(3), Row(4), QStringList(4)}));
+    model.Set_Row_Texts(4, Row(5));
     Grid_Delete_Row(model, 4);
+    EXPECT_EQ(All(), (Row_Table{Row(1), Row(3), Row(4), QStringList(4)})) << "the last row blanks";
     EXPECT_EQ(model.Row_Count(), 5);
     EXPECT_EQ(model.Cell(4, 0), "4") << "column 0 keeps the row numbers";
 }
@@ -120,6 +122,34 @@ TEST_F(Grid_Rows, RowsInUseEndAtTheFirstBlankKey)
     for (int row = 1; row <= 4; ++row)
         keyed_model.Set_Row_Texts(row, model.Row_Texts(row));
     EXPECT_EQ(keyed_model.Rows_In_Use(), (Row_Table{Row(1), Row(2)}));
+}
+
+// Saving stops at the first blank key; a blank key with filled rows below it would
+// lose them. Filled: text in a column that is not a check box.
+TEST(Grid_Model, BlankKeyBeforeFilledRows)
+{
+    Grid_Declaration declaration = Small_Table();
+    declaration.key_column = 2;
+    struct Case
+    {
+        const char *name;
+        Row_Table rows;
+        int expected;
+    };
+    const QList<Case> cases{
+        {"AllKeysFilled", {{"Y", "a"}, {"Y", "b"}, {"Y", "c"}, {"Y", "d"}}, 0},
+        {"BlankTail", {{"Y", "a"}, {"Y", ""}, {"Y", ""}, {"", ""}}, 0},
+        {"InsertedRow", {{"Y", "a"}, {"Y", ""}, {"Y", "c"}, {}}, 2},
+        {"BlanksAreNoKey", {{"Y", " "}, {"N", "b"}, {}, {}}, 1},
+        {"HiddenColumnCounts", {{"Y", "a"}, {"Y", ""}, {}, {"", "", "", "x"}}, 2},
+        {"CheckBoxesDoNotCount", {{"Y", "a"}, {"Y", ""}, {"N", "", "Y"}, {"Y"}}, 0},
+        {"FilledBlankKeyRowAlone", {{"Y", "a"}, {"Y", "", "", "x"}, {}, {}}, 0},
+    };
+    for (const Case &c : cases) {
+        Grid_Model model(declaration);
+        model.Load_Rows(c.rows);
+        EXPECT_EQ(model.Blank_Key_Row_Before_Filled_Rows(), c.expected) << c.name;
+    }
 }
 
 TEST(Grid_Navigation, EnterMovesAlongTheRowThenWraps)

@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 305, "Pagina "},
                       Line_Case{"TextEndsAtSecondPilcrow",
                                 "STR306 = " + Pilcrow + " / " + Pilcrow + "rest", 306, " / "},
-                      Line_Case{"PilcrowInsideText", "STR0 = Ini" + Pilcrow + "zio", 0, "Ini"}),
+                      Line_Case{"PilcrowInsideText", "STR0 = Ini" + Pilcrow + "zio", 0, "Ini"},
+                      // A no-break space (0xA0 in Windows-1252) is part of the text.
+                      Line_Case{"OnlyBlanksAndTabsTrimmed",
+                                QString::fromUtf8("\tSTR12 =\t\u00A0Info…\u00A0 \t"), 12,
+                                QString::fromUtf8("\u00A0Info…\u00A0")}),
     [](const ::testing::TestParamInfo<Line_Case> &info) { return info.param.name; });
 
 QByteArray Encode(QStringConverter::Encoding encoding, const QString &text)
@@ -76,8 +80,10 @@ void PrintTo(const Encoding_Case &c, std::ostream *os)
     *os << c.name;
 }
 
+// Accented letters, the pilcrow and the typographic characters that Windows-1252
+// keeps in 0x80 to 0x9F; "…" there is 0x85, which Latin-1 would read as a blank.
 const QString Sample = "STR305 = " + Pilcrow + QString::fromUtf8("Pàgina ") + Pilcrow +
-                       "\r\nSTR18 = Errore\rSTR12 = Info\n";
+                       QString::fromUtf8("\r\nSTR18 = “Errore” €\rSTR12 = Info…\nSTR13 = Opzioni");
 
 class Language_Encoding : public ::testing::TestWithParam<Encoding_Case>
 {};
@@ -91,8 +97,9 @@ TEST_P(Language_Encoding, ReadsTextsAndPilcrows)
     table.Build_English();
     Language_File::Read(path, table);
     EXPECT_EQ(table.Get(305), QString::fromUtf8("Pàgina "));
-    EXPECT_EQ(table.Get(18), "Errore");
-    EXPECT_EQ(table.Get(12), "Info");
+    EXPECT_EQ(table.Get(18), QString::fromUtf8("“Errore” €"));
+    EXPECT_EQ(table.Get(12), QString::fromUtf8("Info…"));
+    EXPECT_EQ(table.Get(13), "Opzioni") << "the last line needs no line end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,18 +111,24 @@ INSTANTIATE_TEST_SUITE_P(
         Encoding_Case{"Utf16BeWithBom",
                       QByteArray("\xFE\xFF") + Encode(QStringConverter::Utf16BE, Sample)},
         Encoding_Case{"Utf8WithoutBom", Sample.toUtf8()},
-        Encoding_Case{"Latin1WithoutBom", Sample.toLatin1()}),
+        Encoding_Case{"Windows1252WithoutBom",
+                      "STR305 = \xB6P\xE0gina \xB6\r\n"
+                      "STR18 = \x93"
+                      "Errore\x94 \x80\rSTR12 = Info\x85\nSTR13 = Opzioni"}),
     [](const ::testing::TestParamInfo<Encoding_Case> &info) { return info.param.name; });
 
 TEST(Language_Loading, MissingLanguageFallsBackToEnglish)
 {
     QTemporaryDir dir;
-    Text_Table table;
-    QString language = "German";
-    Language_File::Load_Language(dir.path(), language, table);
-    EXPECT_EQ(language, "English");
-    EXPECT_EQ(table.Get(18), "Error! Project not Valid");
-    EXPECT_EQ(table.Count(), 3300);
+    QDir(dir.path()).mkdir("Italian.lng"); // a directory is no language file
+    for (const char *missing : {"German", "Italian"}) {
+        Text_Table table;
+        QString language = missing;
+        Language_File::Load_Language(dir.path(), language, table);
+        EXPECT_EQ(language, "English") << missing;
+        EXPECT_EQ(table.Get(18), "Error! Project not Valid");
+        EXPECT_EQ(table.Count(), 3300);
+    }
 }
 
 TEST(Language_Loading, EnglishFileMayChangeEnglishTexts)

@@ -116,15 +116,77 @@ TEST_F(ParGen_Dialog, DotsMoveThroughTheByteFields)
     EXPECT_EQ(dialog->E_OPC_UA_Client_DNS[3]->text(), "84");
 }
 
-TEST_F(ParGen_Dialog, FieldLimitsAndLowerCase)
+TEST_F(ParGen_Dialog, FieldLimitsAndLowerCaseHoldWhileTyping)
 {
     Open();
-    dialog->E_SNMP_Agent_NameStation->clear();
-    dialog->E_SNMP_Agent_NameStation->setFocus();
-    Type("PlantABCDEFGHIJKLMN");
-    EXPECT_EQ(dialog->E_SNMP_Agent_NameStation->text(), "plantabcdefghij");
-    EXPECT_EQ(dialog->E_SNMP_Agent_User->maxLength(), 19);
-    EXPECT_EQ(dialog->E_SNMP_Agent_Contact->maxLength(), 16);
+    const QList<QPair<QLineEdit *, QString>> cases{
+        {dialog->E_SNMP_Agent_NameStation, "plantabcdefghij"},
+        {dialog->E_SNMP_Agent_Contact, "PlantABCDEFGHIJK"},
+        {dialog->E_SNMP_Agent_Location, "PlantABCDEFGHIJK"},
+        {dialog->E_SNMP_Agent_User, "PlantABCDEFGHIJKLMN"},
+        {dialog->E_SNMP_Agent_Authority, "PlantABCDEFGHIJ"},
+        {dialog->E_SNMP_Agent_Privacy, "PlantABCDEFGHIJ"},
+        {dialog->E_NTP_Server_URL, "PlantABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    };
+    dialog->CB_SNMP_Agent_Version3->click();
+    dialog->CB_SNMP_Agent_SecurityLevel->setCurrentIndex(2);
+    for (const auto &[field, expected] : cases) {
+        field->clear();
+        field->setFocus();
+        Type("PlantABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_EQ(field->text(), expected) << field->objectName().toStdString();
+    }
+}
+
+// Texts from the file are shown and saved as stored, longer than the limits and in
+// capitals; only what the user types follows the rules.
+TEST_F(ParGen_Dialog, LoadedTextsKeepTheirLengthAndLetters)
+{
+    const QString station = "Plant1";
+    const QString contact = "Maintenance North Hall 7";
+    const QString user = "Operator-Of-The-North-Hall";
+    const QString authority = "PassPhrase-Of-22-Chars";
+    Write_File(state.File_ParGen,
+               QString("<Par_Gen><SNMP_Agent_Name_of_Station>%1</SNMP_Agent_Name_of_Station>"
+                       "<SNMP_Agent_Contact>%2</SNMP_Agent_Contact>"
+                       "<SNMP_Agent_VER3_USER>%3</SNMP_Agent_VER3_USER>"
+                       "<SNMP_Agent_VER3_AUTHORITY>%4</SNMP_Agent_VER3_AUTHORITY></Par_Gen>")
+                   .arg(station, contact, user, authority)
+                   .toUtf8());
+    Open();
+    EXPECT_EQ(dialog->E_SNMP_Agent_NameStation->text(), station);
+    EXPECT_EQ(dialog->E_SNMP_Agent_Contact->text(), contact);
+    EXPECT_EQ(dialog->E_SNMP_Agent_User->text(), user);
+    EXPECT_EQ(dialog->E_SNMP_Agent_Authority->text(), authority);
+    dialog->Btn_OKClick();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    QString error;
+    const ParGen_File::Values saved = ParGen_File::Read_For_Dialog(state.File_ParGen, &error);
+    EXPECT_EQ(saved.at(SNMP_Agent_Name_of_Station), station);
+    EXPECT_EQ(saved.at(SNMP_Agent_Contact), contact);
+    EXPECT_EQ(saved.at(SNMP_Agent_VER3_USER), user);
+    EXPECT_EQ(saved.at(SNMP_Agent_VER3_AUTHORITY), authority);
+
+    // Nothing may be added to a text over the limit, but it may be shortened.
+    Open();
+    QLineEdit *field = dialog->E_SNMP_Agent_Contact;
+    field->setFocus();
+    field->end(false);
+    Type("x");
+    EXPECT_EQ(field->text(), contact);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    Type("y");
+    EXPECT_EQ(field->text(), contact.chopped(1));
+    field->selectAll();
+    Type("Hall");
+    EXPECT_EQ(field->text(), "Hall");
+
+    // Typed letters become lower case; the stored ones keep theirs.
+    field = dialog->E_SNMP_Agent_NameStation;
+    field->setFocus();
+    field->end(false);
+    Type("AB");
+    EXPECT_EQ(field->text(), "Plant1ab");
 }
 
 TEST_F(ParGen_Dialog, OkChecksThenWritesCancelWritesNothing)

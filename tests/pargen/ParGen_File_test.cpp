@@ -118,6 +118,70 @@ TEST_F(ParGen_File_Test, FailedWriteSaysWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The key table as the device documentation gives it: element, dialog default,
+// compiler fallback (option keys fall back to code 0).
+TEST(ParGen_Keys, DefaultsAndFallbacksFollowTheKeyTable)
+{
+    struct Expected
+    {
+        const char *element, *dialog_default, *compiler_fallback;
+    };
+    const Expected expected[] = {
+        {"OPC_UA_Client_IP1", "192", "192"},
+        {"OPC_UA_Client_IP2", "168", "168"},
+        {"OPC_UA_Client_IP3", "0", "0"},
+        {"OPC_UA_Client_IP4", "5", "10"},
+        {"OPC_UA_Client_SM1", "255", "255"},
+        {"OPC_UA_Client_SM2", "255", "255"},
+        {"OPC_UA_Client_SM3", "255", "255"},
+        {"OPC_UA_Client_SM4", "0", "255"},
+        {"OPC_UA_Client_GAT1", "192", "192"},
+        {"OPC_UA_Client_GAT2", "168", "168"},
+        {"OPC_UA_Client_GAT3", "0", "0"},
+        {"OPC_UA_Client_GAT4", "1", "1"},
+        {"OPC_UA_Client_EN_GAT", "0", "0"},
+        {"OPC_UA_Client_DNS1", "8", "8"},
+        {"OPC_UA_Client_DNS2", "8", "8"},
+        {"OPC_UA_Client_DNS3", "8", "8"},
+        {"OPC_UA_Client_DNS4", "8", "8"},
+        {"OPC_UA_Client_EN_DNS", "0", "0"},
+        {"NTP_Server_URL", "pool.ntp.org", ""},
+        {"NTP_Poll_Time", "1000", "1000"},
+        {"SNMP_Agent_IP1", "192", "192"},
+        {"SNMP_Agent_IP2", "168", "168"},
+        {"SNMP_Agent_IP3", "0", "0"},
+        {"SNMP_Agent_IP4", "5", "5"},
+        {"SNMP_Agent_SM1", "255", "255"},
+        {"SNMP_Agent_SM2", "255", "255"},
+        {"SNMP_Agent_SM3", "255", "255"},
+        {"SNMP_Agent_SM4", "0", "0"},
+        {"SNMP_Agent_GAT1", "192", "192"},
+        {"SNMP_Agent_GAT2", "168", "168"},
+        {"SNMP_Agent_GAT3", "0", "0"},
+        {"SNMP_Agent_GAT4", "1", "1"},
+        {"SNMP_Agent_EN_GAT", "0", "0"},
+        {"SNMP_Agent_Name_of_Station", "devicename1", "devicename1"},
+        {"SNMP_Agent_Contact", "", ""},
+        {"SNMP_Agent_Location", "", ""},
+        {"SNMP_Agent_VERSION1", "0", "0"},
+        {"SNMP_Agent_VERSION2", "0", "0"},
+        {"SNMP_Agent_VERSION3", "0", "0"},
+        {"SNMP_Agent_VER3_USER", "", ""},
+        {"SNMP_Agent_VER3_SECURITY_LEVEL", "NoAuthority NoPrivacy", "0"},
+        {"SNMP_Agent_VER3_AUTHORITY", "", ""},
+        {"SNMP_Agent_VER3_AUTHORITY_MODE", "MD5", "0"},
+        {"SNMP_Agent_VER3_PRIVACY", "", ""},
+        {"SNMP_Agent_VER3_PRIVACY_MODE", "DES", "0"},
+    };
+    ASSERT_EQ(Keys().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(Keys()[i].element, expected[i].element) << i;
+        EXPECT_STREQ(Keys()[i].dialog_default, expected[i].dialog_default) << expected[i].element;
+        EXPECT_STREQ(Keys()[i].compiler_fallback, expected[i].compiler_fallback)
+            << expected[i].element;
+    }
+}
+
 TEST(ParGen_Check, FirstFailingStepOnly)
 {
     struct Case
@@ -133,6 +197,7 @@ TEST(ParGen_Check, FirstFailingStepOnly)
         {{{SNMP_Agent_IP1, "x"}}, 943},
         {{{OPC_UA_Client_GAT1, "abc"}}, std::nullopt},
         {{{OPC_UA_Client_GAT1, "abc"}, {OPC_UA_Client_EN_GAT, "1"}}, 814},
+        {{{OPC_UA_Client_DNS3, "999"}}, std::nullopt},
         {{{OPC_UA_Client_DNS3, "999"}, {OPC_UA_Client_EN_DNS, "1"}}, 963},
         {{{NTP_Poll_Time, "10000000"}}, std::nullopt},
         {{{NTP_Poll_Time, "10000001"}}, 925},

@@ -37,6 +37,18 @@ protected:
         return texts;
     }
 
+    // A mouse click on the check box of a cell, where a user clicks.
+    static void Click_Check_Box(Grid_View *view, int row, int column)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(row - 1, column));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+
     TFSNMP_Trap_Access editor{state, messages, nullptr};
 };
 
@@ -59,8 +71,8 @@ TEST_F(SNMP_Editor, OpensWithoutFileOnFullEnabledTables)
 
 TEST_F(SNMP_Editor, ClickingEnableRenumbersTheIndex)
 {
-    editor.FormShow();
-    Read_Table().setData(Read_Table().index(1, R_Enable), Qt::Unchecked, Qt::CheckStateRole);
+    editor.show();
+    Click_Check_Box(editor.View(TFSNMP_Trap_Access::Read), 2, R_Enable);
     EXPECT_EQ(Read_Table().Cell(2, R_Enable), "N");
     EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
     EXPECT_EQ(Column_Zero(Write_Table(), 2), (QStringList{"1", "2"}));
@@ -71,12 +83,19 @@ TEST_F(SNMP_Editor, LoadsTheFileAndSavesTheRowsInUse)
     QStringList disabled = Good_Read("off");
     disabled[R_Enable - 1] = "n";
     disabled[R_Type - 1] = "";
+    QStringList lower_case = Good_Read("temp2");
+    lower_case[R_Enable - 1] = "y";
     QString error;
-    ASSERT_TRUE(SNMP_Trap_File::Write(
-        state.File_SNMP_Trap, {{Good_Read("temp1"), disabled, Good_Read("temp2")}, {}}, &error));
+    ASSERT_TRUE(SNMP_Trap_File::Write(state.File_SNMP_Trap,
+                                      {{Good_Read("temp1"), disabled, lower_case}, {}}, &error));
     editor.FormShow();
     EXPECT_EQ(Read_Table().Row_Texts(2), disabled);
     EXPECT_EQ(Column_Zero(Read_Table(), 4), (QStringList{"1", "", "2", "3"}));
+    auto check_state = [this](int row) {
+        return Read_Table().index(row - 1, R_Enable).data(Qt::CheckStateRole);
+    };
+    EXPECT_EQ(check_state(2), Qt::Unchecked);
+    EXPECT_EQ(check_state(3), Qt::Checked) << "a file's \"y\" is a ticked box";
     EXPECT_EQ(Read_Table().Cell(4, R_Community_Name), "");
 
     Read_Table().Set_Cell(3, R_Community_Name, "");
@@ -86,6 +105,45 @@ TEST_F(SNMP_Editor, LoadsTheFileAndSavesTheRowsInUse)
     SNMP_Trap_File::Tables saved;
     ASSERT_TRUE(SNMP_Trap_File::Read(state.File_SNMP_Trap, saved, &error));
     EXPECT_EQ(saved.read, (Row_Table{Good_Read("temp1"), disabled}));
+}
+
+// Insert Row leaves a row without a Community Name; OK must not drop the rows below.
+TEST_F(SNMP_Editor, BlankKeyAboveFilledRowsIsRefused)
+{
+    const QStringList write_row{"Y", "Private", "Int", "20", "0", "16", "setpoint", "None", ""};
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(
+        state.File_SNMP_Trap, {{Good_Read("temp1"), Good_Read("temp2")}, {write_row}}, &error));
+    const QByteArray before = Read_File(state.File_SNMP_Trap);
+    editor.show();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_InsRow->click();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Read);
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(2, 3);
+    editor.Btn_InsRow->click();
+
+    editor.Btn_OKClick();
+    const QString message = "Error!!! The filled rows below an empty key field would not be "
+                            "saved. Fill in the key field or delete the Row number ";
+    EXPECT_EQ(messages.Errors(), QStringList{message + "2"});
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), before);
+
+    // The next refusal shows the write table's row, wherever the user is.
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    editor.Btn_OKClick();
+    EXPECT_EQ(messages.Errors().last(), message + "1");
+    EXPECT_EQ(editor.Visible_Table(), TFSNMP_Trap_Access::Write);
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Write)->Selected_Row(), 1);
+
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    messages.shown.clear();
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), before);
 }
 
 TEST_F(SNMP_Editor, FailedValidationKeepsTheWindowAndTheFile)
@@ -121,6 +179,14 @@ TEST_F(SNMP_Editor, UnreadableFileIsReplacedOnlyWhenTheUserSaysSo)
     editor.Btn_OKClick();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_TRUE(Read_File(state.File_SNMP_Trap).startsWith("<SNMP_Trap>"));
+
+    // Opened again on a readable file, OK saves without asking.
+    messages.shown.clear();
+    editor.setResult(QDialog::Rejected);
+    editor.FormShow();
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
 
 TEST_F(SNMP_Editor, HostileFileGivesOneMessageAndEmptyTables)
@@ -168,6 +234,44 @@ TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
     editor.Btn_InsRow->click();
     EXPECT_EQ(Read_Table().Row_Texts(1), (QStringList{"Y"} + QStringList(13)));
     EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+
+    // A copy in the write table takes the read table's copied row away.
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_CopyRow->click();
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Read);
+    editor.View(TFSNMP_Trap_Access::Read)->Select_Cell(3, 2);
+    messages.shown.clear();
+    editor.Btn_PasteRow->click();
+    EXPECT_EQ(messages.Errors(), QStringList{state.Text(1102)});
+    EXPECT_EQ(Read_Table().Cell(3, R_Community_Name), "");
+}
+
+TEST_F(SNMP_Editor, RowButtonsActOnRowOneRightAfterOpening)
+{
+    const QStringList write_row{"Y", "Private", "Int", "20", "0", "16", "setpoint", "None", ""};
+    QString error;
+    ASSERT_TRUE(
+        SNMP_Trap_File::Write(state.File_SNMP_Trap, {{Good_Read("temp1")}, {write_row}}, &error));
+    editor.show();
+    editor.Btn_InsRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(1), (QStringList{"Y"} + QStringList(13)));
+    EXPECT_EQ(Read_Table().Row_Texts(2), Good_Read("temp1"));
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Read)->Selected_Row(), 1);
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Btn_DelRow->click();
+    EXPECT_EQ(Read_Table().Row_Texts(1), Good_Read("temp1"));
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Read)->Selected_Row(), 1);
+
+    editor.PC_Tables->setCurrentIndex(TFSNMP_Trap_Access::Write);
+    editor.Btn_CopyRow->click();
+    EXPECT_TRUE(editor.Copied(TFSNMP_Trap_Access::Write));
+    EXPECT_EQ(state.Row_Copy_Buffer, write_row);
+
+    // Opening again starts at row 1, wherever the user left the selection.
+    editor.View(TFSNMP_Trap_Access::Write)->Select_Cell(5, 3);
+    editor.hide();
+    editor.show();
+    EXPECT_EQ(editor.View(TFSNMP_Trap_Access::Write)->Selected_Row(), 1);
 }
 
 TEST_F(SNMP_Editor, EnterMovesToTheNextCellWhenAsked)
@@ -213,22 +317,69 @@ TEST_F(SNMP_Editor, EnterInACellEditorCommitsAndMovesOn)
     EXPECT_EQ(view->currentIndex().column(), R_Position);
 }
 
+// The limit of a cell holds for typing: a longer text from the file survives its
+// cell editor being opened and closed.
+TEST_F(SNMP_Editor, CellEditorKeepsALongerStoredText)
+{
+    QStringList row = Good_Read("abcdefghijklmnopqrst");
+    row[R_Community_Name - 1] = "CommunityOfTheNorthHall";
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(state.File_SNMP_Trap, {{row}, {}}, &error));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
+    auto type_in_cell = [view](int row, int column, const char *text) {
+        view->Select_Cell(row, column);
+        view->edit(view->currentIndex());
+        QWidget *cell_editor = QApplication::focusWidget();
+        ASSERT_NE(cell_editor, nullptr);
+        QTest::keyClicks(cell_editor, text);
+        QTest::keyClick(cell_editor, Qt::Key_Return);
+    };
+    type_in_cell(1, R_Description, "");
+    type_in_cell(1, R_Community_Name, "");
+    EXPECT_EQ(Read_Table().Row_Texts(1), row);
+
+    type_in_cell(2, R_Description, "abcdefghijklmnopqrst");
+    type_in_cell(2, R_Community_Name, "CommunityOfTheNorthHall");
+    EXPECT_EQ(Read_Table().Cell(2, R_Description), "abcdefghijklmno");
+    EXPECT_EQ(Read_Table().Cell(2, R_Community_Name), "CommunityOfTheN");
+}
+
+// A double click on a header cell or on its right edge; only the option sizes the
+// column, to its widest cell.
 TEST_F(SNMP_Editor, HeaderDoubleClickSizesTheColumnWhenAsked)
 {
-    state.Auto_Size_Columns = true;
-    editor.show();
     Grid_View *view = editor.View(TFSNMP_Trap_Access::Read);
-    Read_Table().Set_Cell(1, R_Mnemonic, QString(80, u'W'));
-    const int before = view->columnWidth(R_Mnemonic);
-    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
-    EXPECT_GT(view->columnWidth(R_Mnemonic), before);
-    editor.hide();
+    QHeaderView *header = view->horizontalHeader();
+    const QString widest(80, u'W');
+    auto double_click = [header](int column, bool on_edge) {
+        const int left = header->sectionViewportPosition(column);
+        const int x = on_edge ? left + header->sectionSize(column) - 1
+                              : left + header->sectionSize(column) / 2;
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(x, header->height() / 2));
+    };
+    for (bool on_edge : {false, true}) {
+        state.Auto_Size_Columns = false;
+        editor.show();
+        Read_Table().Set_Cell(1, R_Mnemonic, widest);
+        view->setColumnWidth(R_Mnemonic, 50);
+        double_click(R_Mnemonic, on_edge);
+        EXPECT_EQ(view->columnWidth(R_Mnemonic), 50) << "edge " << on_edge;
+        editor.hide();
 
-    state.Auto_Size_Columns = false;
-    editor.show();
-    view->setColumnWidth(R_Mnemonic, 50);
-    emit view->horizontalHeader()->sectionDoubleClicked(R_Mnemonic);
-    EXPECT_EQ(view->columnWidth(R_Mnemonic), 50);
+        state.Auto_Size_Columns = true;
+        editor.show();
+        Read_Table().Set_Cell(1, R_Mnemonic, widest);
+        view->setColumnWidth(R_Mnemonic, 50);
+        double_click(R_Mnemonic, on_edge);
+        const int text_width = view->fontMetrics().horizontalAdvance(widest);
+        EXPECT_GE(view->columnWidth(R_Mnemonic), text_width) << "edge " << on_edge;
+        EXPECT_LT(view->columnWidth(R_Mnemonic), text_width + 10) << "edge " << on_edge;
+        editor.hide();
+    }
 }
 
 } // namespace

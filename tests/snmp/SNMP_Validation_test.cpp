@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row_Case{"ReadBit", false, {{R_Bit, ""}}, Failure{1, 2964}},
         Row_Case{"ReadStringBit", false, {{R_Type, "String"}, {R_Bit, "3"}}, Failure{1, 2965}},
         Row_Case{"ReadIntBits", false, {{R_NumBits, "65"}}, Failure{1, 2966}},
+        Row_Case{"ReadIntBitsLargest", false, {{R_NumBits, "64"}}, std::nullopt},
+        Row_Case{
+            "ReadStringBytesSmallest", false, {{R_Type, "String"}, {R_NumBits, "1"}}, std::nullopt},
+        Row_Case{
+            "ReadStringBytesLargest", false, {{R_Type, "String"}, {R_NumBits, "16"}}, std::nullopt},
+        Row_Case{
+            "ReadStringBytesZero", false, {{R_Type, "String"}, {R_NumBits, "0"}}, Failure{1, 2967}},
         Row_Case{
             "ReadStringBytes", false, {{R_Type, "String"}, {R_NumBits, "17"}}, Failure{1, 2967}},
         Row_Case{"ReadTypeWordCountsAsString",
