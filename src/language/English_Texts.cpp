@@ -287,8 +287,10 @@ constexpr English_Text kTexts[] = {
            "Type cannot exceed %d"},
     {1306, "Error in Server Number %d in Write Variable %d!! Position plus the length of the Var "
            "Type cannot exceed %d"},
-    {1307, "Error in Server Number %d in Read Variable %d!! Node ID is not valid for its Node Type"},
-    {1308, "Error in Server Number %d in Write Variable %d!! Node ID is not valid for its Node Type"},
+    {1307,
+     "Error in Server Number %d in Read Variable %d!! Node ID is not valid for its Node Type"},
+    {1308,
+     "Error in Server Number %d in Write Variable %d!! Node ID is not valid for its Node Type"},
     {1309, "Error in Server Number %d in Read Variable %d!! Name Space Index must be between 0 and "
            "%d"},
     {1310, "Error in Server Number %d in Write Variable %d!! Name Space Index must be between 0 "

@@ -144,7 +144,7 @@ Row_Table Server_Rows(const QList<TOPC_UA_Server> &servers)
 }
 
 Row_Table Variable_Table_Rows(const QList<TOPC_UA_Variable> &variables, const Row_Table &held,
-                        bool write_table)
+                              bool write_table)
 {
     Row_Table rows;
     rows.reserve(variables.size() + held.size());

@@ -20,7 +20,7 @@ Row_Table Server_Rows(const QList<TOPC_UA_Server> &servers);
 // The rows a variables table shows for a list: the variables from row 1 on, then
 // the rows held below them.
 Row_Table Variable_Table_Rows(const QList<TOPC_UA_Variable> &variables, const Row_Table &held,
-                        bool write_table);
+                              bool write_table);
 
 struct Committed
 {
