@@ -1,13 +1,17 @@
 #include "Table_Editor.h"
 
+#include "File_Message.h"
 #include "Grid_Model.h"
 #include "Grid_Rows.h"
 #include "Grid_View.h"
 #include "Look.h"
 #include "Messenger.h"
+#include "Row_File.h"
 #include "Title_Band.h"
 #include "common/Program_State.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +22,7 @@ namespace {
 
 // Followed by the row number.
 constexpr int Blank_Key_Row_Text = 1108;
+constexpr int Rows_Left_Out_Text = 1110;
 
 QPushButton *Make_Button(const char *name, QWidget *parent)
 {
@@ -138,6 +143,46 @@ bool Table_Editor::Check_Rows_In_Use()
         return false;
     }
     return true;
+}
+
+void Table_Editor::Load_Row_File(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    QList<Row_File::Table> tables;
+    for (const Grid_Declaration *declaration : declaration_.tables)
+        tables.append(Row_File::Table{declaration, {}});
+    QString error;
+    if (!Row_File::Read(path, tables, &error)) {
+        Load_Failed(path, error);
+        return;
+    }
+    int left_out = 0;
+    for (int table = 0; table < Table_Count(); ++table) {
+        Table(table)->Load_Rows(tables.at(table).rows);
+        left_out += tables.at(table).rows_left_out;
+    }
+    if (left_out > 0)
+        Rows_Left_Out(path, left_out);
+}
+
+void Table_Editor::Load_Failed(const QString &path, const QString &reason)
+{
+    file_not_read_in_full_ = true;
+    messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path, reason));
+}
+
+void Table_Editor::Rows_Left_Out(const QString &path, int count)
+{
+    file_not_read_in_full_ = true;
+    messages_.Warning(Fill_Numbers(state_.Text(Rows_Left_Out_Text), {count}) +
+                      QDir::toNativeSeparators(path));
+}
+
+bool Table_Editor::May_Replace_File()
+{
+    return !file_not_read_in_full_ ||
+           messages_.Question(state_.Text(declaration_.replace_question)) == Messenger::Answer::Yes;
 }
 
 void Table_Editor::Btn_DelRowClick()

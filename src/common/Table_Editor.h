@@ -29,6 +29,7 @@ struct Table_Editor_Declaration
     Table_Editor_Texts texts;
     QSize client_size;
     bool insert_marks_row = true;           // an inserted row gets "Y" in column 1
+    int replace_question = 1109;            // asked before OK replaces a file not read in full
     QList<const Grid_Declaration *> tables; // one page each
 };
 
@@ -74,11 +75,26 @@ protected:
     void showEvent(QShowEvent *event) override;
     void Clear_Copied_Flags();
 
+    // Every table from `path`, a row-element file holding the tables in declaration
+    // order; a missing file leaves them as they are. A file that cannot be read, or
+    // holds more rows than a table, is reported as Load_Failed or Rows_Left_Out do.
+    void Load_Row_File(const QString &path);
+    // The window's file could not be read: shows why. OK then asks before replacing it.
+    void Load_Failed(const QString &path, const QString &reason);
+    // `count` rows of the window's file did not fit in its tables: says so. OK then
+    // asks before replacing the file, which would lose them.
+    void Rows_Left_Out(const QString &path, int count);
+    // For FormShow: the file about to be loaded has no problem yet.
+    void Reset_Load_Problem() { file_not_read_in_full_ = false; }
+    // For OK: true when the file was read in full or the user agrees to replace it.
+    bool May_Replace_File();
+
     Program_State &state_;
     Messenger &messages_;
 
 private:
     Table_Editor_Declaration declaration_;
+    bool file_not_read_in_full_ = false;
     Title_Band *title_;
     QList<Grid_Model *> models_;
     QList<Grid_View *> views_;

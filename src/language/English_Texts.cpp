@@ -179,6 +179,10 @@ constexpr English_Text kTexts[] = {
     {1107, "Error! The file cannot be written: "},
     {1108, "Error!!! The filled rows below an empty key field would not be saved. Fill in the key "
            "field or delete the Row number "},
+    {1109, "The file could not be read in full when this window opened. Do you want to replace it "
+           "with what is shown?"},
+    {1110, "Warning! %d rows of the file do not fit in the tables and are not shown; saving would "
+           "drop them. The file is: "},
     {1200, "OCP UA Client Access"},
     {1201, "OCP UA Client Access"},
     {1202, "OPC UA Server List"},

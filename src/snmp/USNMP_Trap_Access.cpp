@@ -8,8 +8,6 @@
 #include "common/Messenger.h"
 #include "common/Program_State.h"
 
-#include <QFileInfo>
-
 namespace {
 
 Table_Editor_Declaration Declaration()
@@ -20,6 +18,7 @@ Table_Editor_Declaration Declaration()
                2910, 2911, 2912, 2913, 2914, 2915, 2975};
     d.client_size = QSize(1256, 337);
     d.insert_marks_row = true;
+    d.replace_question = 2989;
     d.tables = {&SNMP_Tables::Read_Table(), &SNMP_Tables::Write_Table()};
     return d;
 }
@@ -55,19 +54,8 @@ void TFSNMP_Trap_Access::FormShow()
 {
     for (int table : {Read, Write})
         Table(table)->Reset_Rows({QStringLiteral("Y")});
-    load_failed_ = false;
-    if (QFileInfo::exists(state_.File_SNMP_Trap)) {
-        SNMP_Trap_File::Tables tables;
-        QString error;
-        if (SNMP_Trap_File::Read(state_.File_SNMP_Trap, tables, &error)) {
-            Table(Read)->Load_Rows(tables.read);
-            Table(Write)->Load_Rows(tables.write);
-        } else {
-            load_failed_ = true;
-            messages_.Error(
-                File_Message(state_.Texts, Cannot_Read_Text, state_.File_SNMP_Trap, error));
-        }
-    }
+    Reset_Load_Problem();
+    Load_Row_File(state_.File_SNMP_Trap);
     Index_Row_Build(Read);
     Index_Row_Build(Write);
     Clear_Copied_Flags();
@@ -87,7 +75,7 @@ bool TFSNMP_Trap_Access::Controllo_dati()
 
 void TFSNMP_Trap_Access::Btn_OKClick()
 {
-    if (load_failed_ && messages_.Question(state_.Text(2989)) != Messenger::Answer::Yes)
+    if (!May_Replace_File())
         return;
     if (!Controllo_dati())
         return;

@@ -20,9 +20,4 @@ public:
     void Index_Row_Build(int table);
     // The validation of OK; shows the first failure and returns false.
     bool Controllo_dati();
-
-private:
-    // Set when the file could not be read: the tables shown are not what the file
-    // holds, so saving over it needs the user's word.
-    bool load_failed_ = false;
 };

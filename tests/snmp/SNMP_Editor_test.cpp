@@ -207,6 +207,28 @@ TEST_F(SNMP_Editor, HostileFileGivesOneMessageAndEmptyTables)
     }
 }
 
+TEST_F(SNMP_Editor, RowsBeyondTheTableAreReportedAndNotDroppedSilently)
+{
+    QByteArray rows;
+    for (int i = 0; i < 300; ++i)
+        rows += "<row Community_Name=\"c" + QByteArray::number(i) + "\"/>";
+    const QByteArray file =
+        "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>";
+    Write_File(state.File_SNMP_Trap, file);
+    editor.FormShow();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).kind, "warning");
+    EXPECT_TRUE(messages.shown.at(0).text.startsWith("Warning! 44 rows of the file do not fit"));
+    EXPECT_TRUE(messages.shown.at(0).text.endsWith(QDir::toNativeSeparators(state.File_SNMP_Trap)));
+    EXPECT_EQ(Read_Table().Cell(256, R_Community_Name), "c255");
+
+    messages.shown.clear();
+    messages.answers = {Messenger::Answer::No};
+    editor.Btn_OKClick();
+    EXPECT_EQ(messages.shown.value(0).text, state.Text(2989));
+    EXPECT_EQ(Read_File(state.File_SNMP_Trap), file);
+}
+
 TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)
 {
     editor.FormShow();
