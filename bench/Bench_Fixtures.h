@@ -1,5 +1,6 @@
 #pragma once
 
+#include "opcua/TOPC_UA_Server.h"
 #include "snmp/SNMP_Trap_File.h"
 
 #include <QString>
@@ -10,6 +11,9 @@ namespace Bench_Fixtures {
 
 // `rows` read and `rows` write rows of SNMP_Trap.xml, every one enabled.
 SNMP_Trap_File::Tables SNMP_Trap_Tables(int rows);
+
+// `servers` servers, each with `variables` read and `variables` write variables.
+QList<TOPC_UA_Server> OPC_UA_Servers(int servers, int variables);
 
 // Writes the files of scripts/bench.sh into `dir`: snmp/SNMP_Trap.xml (300 + 300 rows).
 bool Write_All(const QString &dir);

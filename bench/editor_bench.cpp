@@ -1,6 +1,6 @@
 // Opening a full table editor: fill every row and show the window, painted.
+#include "Silent_Messenger.h"
 #include "common/Grid_Model.h"
-#include "common/Messenger.h"
 #include "common/Program_State.h"
 #include "common/Table_Editor.h"
 
@@ -9,16 +9,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class Silent_Messenger : public Messenger
-{
-public:
-    void Error(const QString &) override {}
-    void Warning(const QString &) override {}
-    Answer Question(const QString &) override { return Answer::No; }
-    Answer Question_With_Cancel(const QString &) override { return Answer::Cancel; }
-    QString Save_File_Name(const QString &, const QString &) override { return {}; }
-};
 
 Grid_Declaration Table_Of(int rows, int columns)
 {
@@ -37,12 +27,11 @@ class Bench_Editor : public Table_Editor
 {
 public:
     Bench_Editor(const Grid_Declaration &table, Program_State &state, Messenger &messages)
-        : Table_Editor({QStringLiteral("FBench"),
-                        {2900, 2901, 2902, 2903, 2904, 2905, 2906, 2907, 2910, 2911, 2912, 2913,
-                         2914, 2915, 2975},
-                        QSize(1256, 600),
-                        true,
-                        {&table}},
+        : Table_Editor({.object_name = QStringLiteral("FBench"),
+                        .texts = {2900, 2901, 2902, 2903, 2904, 2905, 2906, 2907, 2910, 2911, 2912,
+                                  2913, 2914, 2915, 2975},
+                        .client_size = QSize(1256, 600),
+                        .tables = {&table}},
                        state, messages, nullptr)
     {
         for (int row = 0; row < table.data_rows; ++row) {

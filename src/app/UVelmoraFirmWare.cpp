@@ -8,6 +8,8 @@
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "opcua/UOPC_UA_Add_Server.h"
+#include "opcua/UOPC_UA_Client_Access.h"
 #include "pargen/UParGen.h"
 #include "snmp/Create_MIB.h"
 #include "snmp/USNMP_Trap_Access.h"
@@ -167,6 +169,11 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::New_Project, FNew_Project);
     FOpenConf = new TFOpenConf(state_, this);
     windows_.Join(Window_Id::OpenConf, FOpenConf);
+    FOPC_UA_Add_Server = new TFOPC_UA_Add_Server(state_, messages_, this);
+    windows_.Join(Window_Id::OPC_UA_Add_Server, FOPC_UA_Add_Server);
+    FOPC_UA_Client_Access =
+        new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server, this);
+    windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
     windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
 }
@@ -242,11 +249,13 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
     }
     if (button == Btn_Prm_Gen)
         FParGen->exec();
+    else if (button == Btn_OPC_UA_Client_Access)
+        FOPC_UA_Client_Access->exec();
     else if (button == Btn_SNMP_Trap)
         FSNMP_Trap_Access->exec();
     else if (button == Btn_SNMP_MIB)
         Create_MIB(state_, messages_);
-    // Steps 3 and 6 open their windows here as they are built.
+    // Step 6 opens its window here once it is built.
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

@@ -13,6 +13,8 @@ class QTimer;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
+class TFOPC_UA_Add_Server;
+class TFOPC_UA_Client_Access;
 class TFSNMP_Trap_Access;
 
 // The main window: owns the program state and leads through the numbered steps.
@@ -57,6 +59,8 @@ public:
     TFParGen *FParGen;
     TFNew_Project *FNew_Project;
     TFOpenConf *FOpenConf;
+    TFOPC_UA_Client_Access *FOPC_UA_Client_Access;
+    TFOPC_UA_Add_Server *FOPC_UA_Add_Server;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
 
 protected:

@@ -250,14 +250,18 @@ QString Var_Type_To_Str(int code)
     return Text_Or(Var_Types(), code, QString());
 }
 
-int Str_To_Var_Type(const QString &text)
+std::optional<int> Var_Type_Code(const QString &text)
 {
-    const QString upper = text.toUpper();
     for (int code = 0; code < Var_Types().size(); ++code) {
-        if (Var_Types().at(code).toUpper() == upper)
+        if (Var_Types().at(code).compare(text, Qt::CaseInsensitive) == 0)
             return code;
     }
-    return 1; // Int8, as the device expects for an unknown type
+    return std::nullopt;
+}
+
+int Str_To_Var_Type(const QString &text)
+{
+    return Var_Type_Code(text).value_or(1); // Int8, as the device expects for an unknown type
 }
 
 QString Node_ID_To_Str(const Discovered_Node_Id &node)

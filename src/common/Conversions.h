@@ -45,6 +45,8 @@ const QStringList &Node_Types(); // display texts in code order
 QString Var_Type_To_Str(int code);
 int Str_To_Var_Type(const QString &text);
 const QStringList &Var_Types(); // the fifteen data types in code order
+// The code of a data type text, letter case ignored; nothing for another text.
+std::optional<int> Var_Type_Code(const QString &text);
 
 struct Guid
 {

@@ -9,12 +9,14 @@
 struct Grid_Declaration
 {
     QString object_name; // the table control's name, e.g. "ACG_SNMP_Read"
-    int page_text = -1;  // caption of the page holding the table
+    int page_text = -1;  // caption of the page holding the table; -1: page_caption
+    QString page_caption{};
     int data_rows = 0;
     Grid_Column index_column;
     QList<Grid_Column> columns; // data columns 1, 2, ...
     QString list_element;       // element holding the rows in the file
     int key_column = 1;         // rows in use end before the first row where this is blank
+    bool read_only = false;     // no cell is edited or ticked in place
 
     int Column_Count() const { return int(columns.size()) + 1; }
     const Grid_Column &Column(int column) const

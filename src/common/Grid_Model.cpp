@@ -93,6 +93,32 @@ void Grid_Model::Load_Rows(const Row_Table &rows)
     endResetModel();
 }
 
+void Grid_Model::Show_Rows(const Row_Table &rows, int at_least)
+{
+    beginResetModel();
+    rows_.clear();
+    const int count = std::max(int(rows.size()), at_least);
+    for (int row = 1; row <= count; ++row) {
+        QStringList cells(Column_Count());
+        if (row <= rows.size()) {
+            cells[0] = QString::number(row);
+            for (int column = 1; column < Column_Count(); ++column)
+                cells[column] = rows.at(row - 1).value(column - 1);
+        }
+        rows_.append(cells);
+    }
+    endResetModel();
+}
+
+Row_Table Grid_Model::All_Rows() const
+{
+    Row_Table rows;
+    rows.reserve(rows_.size());
+    for (const QStringList &cells : rows_)
+        rows.append(cells.mid(1));
+    return rows;
+}
+
 Row_Table Grid_Model::Rows_In_Use() const
 {
     Row_Table rows;
@@ -187,7 +213,8 @@ Qt::ItemFlags Grid_Model::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0 || declaration_.Column(index.column()).editor == Cell_Editor::Fixed)
+    if (declaration_.read_only || index.column() == 0 ||
+        declaration_.Column(index.column()).editor == Cell_Editor::Fixed)
         return base;
     if (Is_Check_Box(index.column()))
         return base | Qt::ItemIsUserCheckable;

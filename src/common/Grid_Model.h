@@ -36,6 +36,11 @@ public:
     void Reset_Rows(const QStringList &texts);
     // Rows 1, 2, ... from `rows`; rows beyond the table are left out.
     void Load_Rows(const Row_Table &rows);
+    // For a table whose row count follows its data: exactly the rows of `rows`,
+    // numbered from 1, then blank unnumbered rows up to `at_least`.
+    void Show_Rows(const Row_Table &rows, int at_least);
+    // Every data row, column 1 first.
+    Row_Table All_Rows() const;
     // The run of rows from row 1 down to the last before the first whose key
     // column is blank.
     Row_Table Rows_In_Use() const;

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,8 +47,15 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
     resize(declaration.client_size);
 
     title_ = new Title_Band(state_.SW_Code, this);
-    PC_Tables = new QTabWidget(this);
+    body_ = new QSplitter(Qt::Vertical, this);
+    body_->setChildrenCollapsible(false);
+    auto *tables = new QWidget(body_);
+    tables_area_ = new QVBoxLayout(tables);
+    tables_area_->setContentsMargins(0, 0, 0, 0);
+    PC_Tables = new QTabWidget(tables);
     PC_Tables->setObjectName(QStringLiteral("PC_Tables"));
+    tables_area_->addWidget(PC_Tables);
+    body_->addWidget(tables);
     for (const Grid_Declaration *table : declaration.tables) {
         auto *model = new Grid_Model(*table, this);
         auto *view = new Grid_View(model, PC_Tables);
@@ -63,14 +71,14 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
     Btn_InsRow = Make_Button("Btn_InsRow", this);
     Btn_CopyRow = Make_Button("Btn_CopyRow", this);
     Btn_PasteRow = Make_Button("Btn_PasteRow", this);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 6, 16, 6);
-    buttons->setSpacing(8);
+    band_ = new QHBoxLayout;
+    band_->setContentsMargins(16, 6, 16, 6);
+    band_->setSpacing(8);
     for (QPushButton *button :
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    Look::Stack_Window(this, title_, PC_Tables, buttons);
+        band_->addWidget(button);
+    band_->addStretch();
+    Look::Stack_Window(this, title_, body_, band_);
 
     connect(Btn_OK, &QPushButton::clicked, this, &Table_Editor::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -100,7 +108,8 @@ void Table_Editor::Set_Lang()
     }
     for (int table = 0; table < Table_Count(); ++table) {
         const Grid_Declaration &declaration = Table(table)->Declaration();
-        PC_Tables->setTabText(table, state_.Text(declaration.page_text));
+        PC_Tables->setTabText(table, declaration.page_text >= 0 ? state_.Text(declaration.page_text)
+                                                                : declaration.page_caption);
         for (int column = 0; column < declaration.Column_Count(); ++column) {
             const Grid_Column &descriptor = declaration.Column(column);
             const QString header = descriptor.header_text >= 0 ? state_.Text(descriptor.header_text)
@@ -111,6 +120,19 @@ void Table_Editor::Set_Lang()
             Table(table)->Set_Header(column, header, hint);
         }
     }
+}
+
+void Table_Editor::Add_Band_Button(QPushButton *button)
+{
+    button->setFixedSize(Btn_OK->size());
+    button->setAutoDefault(false);
+    band_->insertWidget(band_->count() - 1, button);
+}
+
+void Table_Editor::Place_Above_Tables(QWidget *area, QWidget *title)
+{
+    body_->insertWidget(0, area);
+    tables_area_->insertWidget(0, title);
 }
 
 int Table_Editor::Visible_Table() const

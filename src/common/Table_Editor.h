@@ -10,7 +10,10 @@ class Grid_Model;
 class Grid_View;
 class Messenger;
 class Program_State;
+class QHBoxLayout;
 class QPushButton;
+class QSplitter;
+class QVBoxLayout;
 class QTabWidget;
 class Title_Band;
 
@@ -50,6 +53,12 @@ public:
     Grid_View *View(int table) const { return views_.at(table); }
     int Visible_Table() const;
     bool Copied(int table) const { return copied_.at(table); }
+
+    // A button after the row buttons of the band.
+    void Add_Band_Button(QPushButton *button);
+    // `area` above the pages, with a splitter between them, and `title` just above
+    // the pages.
+    void Place_Above_Tables(QWidget *area, QWidget *title);
 
     // Saving keeps the rows up to the first blank key; a blank key above filled rows
     // (Insert Row makes one) would drop them. Shows the first such row and says so.
@@ -96,6 +105,9 @@ private:
     Table_Editor_Declaration declaration_;
     bool file_not_read_in_full_ = false;
     Title_Band *title_;
+    QSplitter *body_;
+    QVBoxLayout *tables_area_;
+    QHBoxLayout *band_;
     QList<Grid_Model *> models_;
     QList<Grid_View *> views_;
     QList<bool> copied_;

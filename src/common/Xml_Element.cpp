@@ -20,20 +20,22 @@ const Xml_Element *Xml_Element::Find(std::initializer_list<QStringView> path) co
     return element;
 }
 
-bool Xml_Element::Has_Attribute(QStringView attribute) const
+const QString *Xml_Element::Find_Attribute(QStringView attribute) const
 {
     for (const Xml_Attribute &each : attributes) {
         if (each.name == attribute)
-            return true;
+            return &each.value;
     }
-    return false;
+    return nullptr;
+}
+
+bool Xml_Element::Has_Attribute(QStringView attribute) const
+{
+    return Find_Attribute(attribute) != nullptr;
 }
 
 QString Xml_Element::Attribute(QStringView attribute, const QString &missing) const
 {
-    for (const Xml_Attribute &each : attributes) {
-        if (each.name == attribute)
-            return each.value;
-    }
-    return missing;
+    const QString *value = Find_Attribute(attribute);
+    return value ? *value : missing;
 }

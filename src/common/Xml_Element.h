@@ -33,6 +33,8 @@ public:
     const Xml_Element *Find(std::initializer_list<QStringView> path) const;
 
     bool Has_Attribute(QStringView attribute) const;
+    // The attribute's value, or null when the element has no such attribute.
+    const QString *Find_Attribute(QStringView attribute) const;
     // The attribute's value, or `missing` when the element has no such attribute.
     QString Attribute(QStringView attribute, const QString &missing = QString()) const;
 };

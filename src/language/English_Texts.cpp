@@ -338,6 +338,7 @@ constexpr English_Text kTexts[] = {
     {1430, "Error!! The Password cannot be empty"},
     {1431, "Error!! The Certificate cannot be empty"},
     {1432, "Error!! The Private Key cannot be empty"},
+    {1433, "Error!! With Security Type Sign or Sign and Encrypt the Security Policy cannot be None"},
     {1500, "Scan Server OPC UA"},
     {1501, "Scan Server OPC UA"},
     {1502, "OK"},

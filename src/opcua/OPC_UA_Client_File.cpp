@@ -44,9 +44,11 @@ public:
 
     QString operator()(const QString &attribute)
     {
-        if (!element_.Has_Attribute(attribute) && error_->isEmpty())
+        if (const QString *value = element_.Find_Attribute(attribute))
+            return *value;
+        if (error_->isEmpty())
             *error_ = Where(element_) + QStringLiteral(" lacks the attribute ") + attribute;
-        return element_.Attribute(attribute);
+        return {};
     }
 
 private:

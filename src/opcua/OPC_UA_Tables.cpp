@@ -42,6 +42,7 @@ const Grid_Declaration &Server_Table()
     static const Grid_Declaration table = [] {
         Grid_Declaration d;
         d.object_name = QStringLiteral("ACG_OPC_UA_Server");
+        d.read_only = true;
         d.index_column = Index_Column(1211);
         d.columns = {
             Grid_Column{.header_text = 1212,
@@ -68,6 +69,7 @@ const Grid_Declaration &Read_Table()
     static const Grid_Declaration table = [] {
         Grid_Declaration d;
         d.object_name = QStringLiteral("ACG_OPC_UA_Var_R");
+        d.page_caption = QStringLiteral("Variables in Read");
         d.data_rows = Variable_Rows;
         d.index_column = Index_Column(1245);
         d.key_column = V_Display_Name;
@@ -87,6 +89,7 @@ const Grid_Declaration &Write_Table()
     static const Grid_Declaration table = [] {
         Grid_Declaration d;
         d.object_name = QStringLiteral("ACG_OPC_UA_Var_W");
+        d.page_caption = QStringLiteral("Variables in Write");
         d.data_rows = Variable_Rows;
         d.index_column = Index_Column(1264);
         d.key_column = V_Display_Name;

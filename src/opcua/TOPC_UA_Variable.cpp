@@ -130,13 +130,7 @@ QString TOPC_UA_Variable::VarType() const
 
 void TOPC_UA_Variable::Set_VarType(const QString &text)
 {
-    const QString upper = text.toUpper();
-    const QStringList &types = Conversions::Var_Types();
-    dataType = 0;
-    for (int code = 0; code < types.size(); ++code) {
-        if (types.at(code).toUpper() == upper)
-            dataType = code;
-    }
+    dataType = Conversions::Var_Type_Code(text).value_or(0);
 }
 
 void TOPC_UA_Variable::Set_NameSpaceIndex(const QString &text)
@@ -156,11 +150,6 @@ QString TOPC_UA_Variable::NameSpaceIndex_Text() const
 
 int GetLenVarType(const QString &var_type)
 {
-    const QString upper = var_type.toUpper();
-    const QStringList &types = Conversions::Var_Types();
-    for (int code = 0; code < types.size(); ++code) {
-        if (types.at(code).toUpper() == upper)
-            return Var_Type_Lengths[code];
-    }
-    return 0;
+    const std::optional<int> code = Conversions::Var_Type_Code(var_type);
+    return code ? Var_Type_Lengths[*code] : 0;
 }

@@ -84,13 +84,18 @@ TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
     EXPECT_EQ(main.L_Name_Conf->text(), "Opened Configuration of the Converter : ");
     EXPECT_EQ(main.L_Name_Conf_L2->text(), "A");
     // Each step window opens; closing it at once lets the next step run.
+    QStringList opened;
     for (QPushButton *step : Steps_Needing_A_Configuration()) {
-        QTimer::singleShot(0, &main, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        QTimer::singleShot(0, &main, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened.append(dialog->objectName());
                 dialog->reject();
+            }
         });
         step->click();
     }
+    EXPECT_EQ(opened.mid(0, 3),
+              (QStringList{"FParGen", "FOPC_UA_Client_Access", "FSNMP_Trap_Access"}));
     // Only the MIB step says something: it asks where to save.
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.at(0).kind, "save");

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TOPC_UA_Server.h"
+#include "common/Table_Editor.h"
+
+class QLabel;
+class TFOPC_UA_Add_Server;
+
+// The OPC UA servers of the active configuration and, for the selected server, the
+// variables the device reads from it and writes to it.
+class TFOPC_UA_Client_Access : public Table_Editor
+{
+    Q_OBJECT
+public:
+    enum Table_Index
+    {
+        Read = 0,
+        Write = 1
+    };
+
+    TFOPC_UA_Client_Access(Program_State &state, Messenger &messages,
+                           TFOPC_UA_Add_Server &add_server, QWidget *parent);
+
+    void Set_Lang() override;
+    void FormShow() override;
+    void Btn_OKClick() override;
+
+    void Show_OPC_UA_Server_List();
+    void Show_OPC_UA_Var_List();
+    void Erase_OPC_UA_Var_R_List();
+    void Erase_OPC_UA_Var_W_List();
+    // Writes the variables tables back into the lists of the server they show.
+    void Save_Variable_in_Read();
+    void Save_Variable_in_Write();
+    bool Controllo_Dati();
+    void Delete_Server_Var_OPC_UA();
+
+    void Add_Server();
+    void Modify_Server();
+    void Btn_Delete_ServerClick();
+    void Btn_Scan_ServerClick();
+    void Btn_AutoPositionClick();
+
+    // Index of the server on the selected row of the server table, or -1.
+    int Selected_Server() const;
+    void Select_Server_Row(int row);
+
+    QList<TOPC_UA_Server> OPC_UA_Server_List;
+    // The server whose lists the variables tables show; -1 when they show none.
+    int Ind_Server = -1;
+
+    Grid_Model *Server_Table;
+    Grid_View *ACG_OPC_UA_Server;
+    QLabel *L_Server_List_Title;
+    QLabel *L_Variables_List_Title;
+    QPushButton *Btn_Add_Server;
+    QPushButton *Btn_Modify_Server;
+    QPushButton *Btn_Delete_Server;
+    QPushButton *Btn_Scan_Server;
+    QPushButton *Btn_AutoPosition;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Every command commits first, so that no edit in a table is ever lost.
+    void Commit_Tables();
+    void Server_Row_Changed();
+    void Focus_Changed(QWidget *old, QWidget *now);
+    void Load_File();
+    void Server_To_Fields(const TOPC_UA_Server &server);
+    void Fields_To_Server(TOPC_UA_Server &server) const;
+
+    TFOPC_UA_Add_Server &add_server_;
+    bool rebuilding_server_table_ = false;
+};
