@@ -5,9 +5,11 @@
 #include "opcua/OPC_UA_Client_File.h"
 #include "opcua/UOPC_UA_Add_Server.h"
 #include "opcua/UOPC_UA_Client_Access.h"
+#include "opcua/UOPC_UA_Scan_Server.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -33,7 +35,8 @@ struct Full_Configuration
     Program_State state{dir.path()};
     Silent_Messenger messages;
     TFOPC_UA_Add_Server dialog{state, messages, nullptr};
-    TFOPC_UA_Client_Access editor{state, messages, dialog, nullptr};
+    TFOPC_UA_Scan_Server scan{state, QString(), nullptr};
+    TFOPC_UA_Client_Access editor{state, messages, dialog, scan, nullptr};
 };
 
 void BM_Open_OPC_UA_Editor_8x1024x1024(benchmark::State &bench)
@@ -90,8 +93,42 @@ void BM_Load_OPC_UA_File_8x1024x1024(benchmark::State &bench)
     }
 }
 
+// A scan that finds 5000 variables: the library's records copied, then the
+// dialog's table filled and painted.
+void BM_Scan_5000_Variables_Into_Table(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    QFile fixture(dir.filePath("vars.txt"));
+    fixture.open(QIODevice::WriteOnly);
+    for (int i = 0; i < 5000; ++i)
+        fixture.write(QStringLiteral("2\tS\tns=2;s=Plant.Line.Variable_%1\t%2\t3\tVariable_%1\n")
+                          .arg(i)
+                          .arg(i % 15)
+                          .toLatin1());
+    fixture.close();
+    Program_State state(dir.path());
+    state.Texts.Build_English();
+    TFOPC_UA_Scan_Server scan(state, QStringLiteral(SWT4410_SEARCH_LIBRARY), nullptr);
+    QString error;
+    if (!scan.Library().Load(&error)) {
+        bench.SkipWithError(qPrintable(error));
+        return;
+    }
+    Server_To_Discover server;
+    server.server_address = fixture.fileName();
+    scan.show();
+    for (auto _ : bench) {
+        scan.List_Var = scan.Library().Scan(server).variables;
+        scan.Show_Variables_List();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(scan.grab());
+    }
+    scan.hide();
+}
+
 } // namespace
 
+BENCHMARK(BM_Scan_5000_Variables_Into_Table)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_OPC_UA_Editor_8x1024x1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Switch_OPC_UA_Server)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Commit_Full_Variables_Table)->Unit(benchmark::kMillisecond);

@@ -10,12 +10,14 @@
 #include "common/Pictures.h"
 #include "opcua/UOPC_UA_Add_Server.h"
 #include "opcua/UOPC_UA_Client_Access.h"
+#include "opcua/UOPC_UA_Scan_Server.h"
 #include "pargen/UParGen.h"
 #include "snmp/Create_MIB.h"
 #include "snmp/USNMP_Trap_Access.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -171,8 +173,11 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::OpenConf, FOpenConf);
     FOPC_UA_Add_Server = new TFOPC_UA_Add_Server(state_, messages_, this);
     windows_.Join(Window_Id::OPC_UA_Add_Server, FOPC_UA_Add_Server);
-    FOPC_UA_Client_Access =
-        new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server, this);
+    FOPC_UA_Scan_Server = new TFOPC_UA_Scan_Server(
+        state_, QDir(state_.Program_Dir).filePath(QStringLiteral("OPC_UA_Search")), this);
+    windows_.Join(Window_Id::OPC_UA_Scan_Server, FOPC_UA_Scan_Server);
+    FOPC_UA_Client_Access = new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server,
+                                                       *FOPC_UA_Scan_Server, this);
     windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
     windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);

@@ -15,6 +15,7 @@ class TFParGen;
 class TFOpenConf;
 class TFOPC_UA_Add_Server;
 class TFOPC_UA_Client_Access;
+class TFOPC_UA_Scan_Server;
 class TFSNMP_Trap_Access;
 
 // The main window: owns the program state and leads through the numbered steps.
@@ -61,6 +62,7 @@ public:
     TFOpenConf *FOpenConf;
     TFOPC_UA_Client_Access *FOPC_UA_Client_Access;
     TFOPC_UA_Add_Server *FOPC_UA_Add_Server;
+    TFOPC_UA_Scan_Server *FOPC_UA_Scan_Server;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
 
 protected:

@@ -279,6 +279,10 @@ constexpr English_Text kTexts[] = {
     {1293, "Are you sure to delete the Row number "},
     {1294, "With this operation all the positions for this Server OPC UA will be overwritten. Do "
            "you want to continue?"},
+    {1295, "Error!! With the new variables the Read list would hold %d variables, more than the %d "
+           "rows of its table: the Read list is left as it was"},
+    {1296, "Error!! With the new variables the Write list would hold %d variables, more than the "
+           "%d rows of its table: the Write list is left as it was"},
     {1297, "Error in Server Number %d in Read Variable %d!! Time cannot be empty"},
     {1298, "Error in Server Number %d in Read Variable %d!! Time must be major to 0"},
     {1299, "Error in Server Number %d in Read Variable %d!! Position cannot be empty"},
@@ -338,7 +342,8 @@ constexpr English_Text kTexts[] = {
     {1430, "Error!! The Password cannot be empty"},
     {1431, "Error!! The Certificate cannot be empty"},
     {1432, "Error!! The Private Key cannot be empty"},
-    {1433, "Error!! With Security Type Sign or Sign and Encrypt the Security Policy cannot be None"},
+    {1433,
+     "Error!! With Security Type Sign or Sign and Encrypt the Security Policy cannot be None"},
     {1500, "Scan Server OPC UA"},
     {1501, "Scan Server OPC UA"},
     {1502, "OK"},
@@ -358,6 +363,7 @@ constexpr English_Text kTexts[] = {
     {1524, "Write"},
     {1526, "Select All W"},
     {1527, "Clear All W"},
+    {1530, "Error!! The OPC UA discovery library cannot be used: "},
     {1600, "BACnet Set Access"},
     {1608, "BACnet in Read"},
     {1609, "BACnet in Write"},

@@ -2,8 +2,10 @@
 
 #include "OPC_UA_Access.h"
 #include "OPC_UA_Client_File.h"
+#include "OPC_UA_Scan.h"
 #include "OPC_UA_Tables.h"
 #include "UOPC_UA_Add_Server.h"
+#include "UOPC_UA_Scan_Server.h"
 #include "common/Conversions.h"
 #include "common/File_Message.h"
 #include "common/Grid_Model.h"
@@ -69,8 +71,10 @@ void Show_In_Box(QPlainTextEdit *box, const QString &text)
 } // namespace
 
 TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(Program_State &state, Messenger &messages,
-                                               TFOPC_UA_Add_Server &add_server, QWidget *parent)
-    : Table_Editor(Declaration(), state, messages, parent), add_server_(add_server)
+                                               TFOPC_UA_Add_Server &add_server,
+                                               TFOPC_UA_Scan_Server &scan_server, QWidget *parent)
+    : Table_Editor(Declaration(), state, messages, parent), add_server_(add_server),
+      scan_server_(scan_server)
 {
     auto *area = new QWidget(this);
     auto *layout = new QVBoxLayout(area);
@@ -106,8 +110,7 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(Program_State &state, Messenger &
     connect(Btn_Modify_Server, &QPushButton::clicked, this, &TFOPC_UA_Client_Access::Modify_Server);
     connect(Btn_Delete_Server, &QPushButton::clicked, this,
             &TFOPC_UA_Client_Access::Btn_Delete_ServerClick);
-    connect(Btn_Scan_Server, &QPushButton::clicked, this,
-            &TFOPC_UA_Client_Access::Btn_Scan_ServerClick);
+    connect(Btn_Scan_Server, &QPushButton::clicked, this, &TFOPC_UA_Client_Access::Scan_Server);
     connect(Btn_AutoPosition, &QPushButton::clicked, this,
             &TFOPC_UA_Client_Access::Btn_AutoPositionClick);
     connect(ACG_OPC_UA_Server->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -351,13 +354,51 @@ void TFOPC_UA_Client_Access::Btn_Delete_ServerClick()
     Show_OPC_UA_Var_List();
 }
 
-void TFOPC_UA_Client_Access::Btn_Scan_ServerClick()
+void TFOPC_UA_Client_Access::Scan_Server()
 {
     Commit_Tables();
-    if (Selected_Server() < 0) {
+    const int index = Selected_Server();
+    if (index < 0) {
         messages_.Error(state_.Text(1290));
         return;
     }
+    QString error;
+    if (!scan_server_.Library().Load(&error)) {
+        messages_.Error(state_.Text(1530) + error);
+        return;
+    }
+    scan_server_.Server = OPC_UA_Scan::Server_Of(OPC_UA_Server_List.at(index));
+    if (scan_server_.exec() != QDialog::Accepted)
+        return;
+    if (!scan_server_.List_Var.isEmpty()) {
+        TOPC_UA_Server &server = OPC_UA_Server_List[index];
+        Add_Scanned_Variables(server.Var_List_R, OPC_UA_Scan::Read, 1291, 1295);
+        Add_Scanned_Variables(server.Var_List_W, OPC_UA_Scan::Write, 1292, 1296);
+    }
+    Show_OPC_UA_Var_List();
+}
+
+void TFOPC_UA_Client_Access::Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, int column,
+                                                   int question, int too_many)
+{
+    const QList<TOPC_UA_Variable> marked = OPC_UA_Scan::Marked_Variables(
+        scan_server_.List_Var, scan_server_.Scan_Table->All_Rows(), column);
+    bool append = true;
+    if (!list.isEmpty()) {
+        const Messenger::Answer answer = messages_.Question_With_Cancel(state_.Text(question));
+        if (answer == Messenger::Answer::Cancel)
+            return;
+        append = answer == Messenger::Answer::Yes;
+    }
+    const int count = int(marked.size() + (append ? list.size() : 0));
+    // More than the table holds would be cut at the next commit and lost on OK.
+    if (count > OPC_UA_Tables::Variable_Rows) {
+        messages_.Error(Fill_Numbers(state_.Text(too_many), {count, OPC_UA_Tables::Variable_Rows}));
+        return;
+    }
+    if (!append)
+        list.clear();
+    list += marked;
 }
 
 void TFOPC_UA_Client_Access::Btn_AutoPositionClick()

@@ -5,6 +5,7 @@
 
 class QLabel;
 class TFOPC_UA_Add_Server;
+class TFOPC_UA_Scan_Server;
 
 // The OPC UA servers of the active configuration and, for the selected server, the
 // variables the device reads from it and writes to it.
@@ -19,7 +20,8 @@ public:
     };
 
     TFOPC_UA_Client_Access(Program_State &state, Messenger &messages,
-                           TFOPC_UA_Add_Server &add_server, QWidget *parent);
+                           TFOPC_UA_Add_Server &add_server, TFOPC_UA_Scan_Server &scan_server,
+                           QWidget *parent);
 
     void Set_Lang() override;
     void FormShow() override;
@@ -38,7 +40,7 @@ public:
     void Add_Server();
     void Modify_Server();
     void Btn_Delete_ServerClick();
-    void Btn_Scan_ServerClick();
+    void Scan_Server();
     void Btn_AutoPositionClick();
 
     // Index of the server on the selected row of the server table, or -1.
@@ -71,6 +73,12 @@ private:
     void Server_To_Fields(const TOPC_UA_Server &server);
     void Fields_To_Server(TOPC_UA_Server &server) const;
 
+    // Adds the scanned variables marked in `column` to one list of the selected server,
+    // after asking `question` when the list holds variables already.
+    void Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, int column, int question,
+                               int too_many);
+
     TFOPC_UA_Add_Server &add_server_;
+    TFOPC_UA_Scan_Server &scan_server_;
     bool rebuilding_server_table_ = false;
 };

@@ -4,6 +4,7 @@
 #include "opcua/OPC_UA_Tables.h"
 #include "opcua/UOPC_UA_Add_Server.h"
 #include "opcua/UOPC_UA_Client_Access.h"
+#include "opcua/UOPC_UA_Scan_Server.h"
 #include "support/Active_Configuration.h"
 #include "support/Files.h"
 
@@ -82,7 +83,8 @@ protected:
     }
 
     TFOPC_UA_Add_Server dialog{state, messages, nullptr};
-    TFOPC_UA_Client_Access editor{state, messages, dialog, nullptr};
+    TFOPC_UA_Scan_Server scan{state, QStringLiteral(SWT4410_SEARCH_LIBRARY), nullptr};
+    TFOPC_UA_Client_Access editor{state, messages, dialog, scan, nullptr};
 };
 
 TEST_F(OPC_UA_Editor, OpensWithoutFileOnOneBlankServerAndFullTables)
@@ -195,8 +197,6 @@ TEST_F(OPC_UA_Editor, ValidationAndScanNeedWhatTheyNeed)
     EXPECT_NE(editor.result(), QDialog::Accepted);
 
     messages.shown.clear();
-    editor.Btn_Scan_Server->click();
-    EXPECT_TRUE(messages.shown.isEmpty()) << "a server is selected";
     editor.Select_Server_Row(0);
     editor.Btn_Scan_Server->click();
     EXPECT_EQ(messages.Errors(), QStringList{state.Text(1290)});

@@ -1,0 +1,156 @@
+// A development stand-in for the OPC UA discovery library: instead of browsing a
+// server it reads the server's variables from a fixture file, so that the scan can
+// be tested and shown without a server. The server address names the file, as
+// "file:///path/vars.txt" or a plain path. One variable a line, fields separated
+// by tabs:
+//   namespace index, node type (N, S, G or B), identifier, data type code,
+//   access level, display name
+// The identifier is decimal for N, the 36-character form for G, and the text itself
+// for S and B. Texts are passed on byte for byte (they are meant to be Windows-1252).
+// Empty lines and lines starting with "#" are skipped.
+#define OPC_UA_SEARCH_LIBRARY
+#include "OPC_UA_Search.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry
+{
+    opcua_structure record{};
+    std::string identifier;
+    std::string display_name;
+};
+
+std::vector<Entry> entries;
+std::string last_error;
+
+std::vector<std::string> Fields(const std::string &line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+bool Parse_Guid(const std::string &text, opcua_structure &record)
+{
+    unsigned int g1 = 0, g2 = 0, g3 = 0, b[8] = {};
+    const int read = std::sscanf(text.c_str(), "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &g1, &g2,
+                                 &g3, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7]);
+    record.guide1 = g1;
+    record.guide2 = static_cast<uint16_t>(g2);
+    record.guide3 = static_cast<uint16_t>(g3);
+    for (int i = 0; i < 8; ++i)
+        record.guide4[i] = static_cast<uint8_t>(b[i]);
+    return read == 11;
+}
+
+bool Parse_Line(const std::string &line, Entry &entry)
+{
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() != 6 || fields[1].size() != 1)
+        return false;
+    opcua_structure &record = entry.record;
+    record.nameSpaceIndex = static_cast<uint16_t>(std::stoul(fields[0]));
+    record.dataType = std::stoi(fields[3]);
+    record.accessLevel = static_cast<uint8_t>(std::stoul(fields[4]));
+    entry.identifier = fields[2];
+    entry.display_name = fields[5];
+    switch (fields[1][0]) {
+    case 'N':
+        record.identifierType = 0;
+        record.numeric = static_cast<uint32_t>(std::stoul(fields[2]));
+        return true;
+    case 'S':
+        record.identifierType = 3;
+        return true;
+    case 'G':
+        record.identifierType = 4;
+        return Parse_Guid(fields[2], record);
+    case 'B':
+        record.identifierType = 5;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string File_Of(const char *address)
+{
+    const std::string text = address ? address : "";
+    const std::string scheme = "file://";
+    return text.compare(0, scheme.size(), scheme) == 0 ? text.substr(scheme.size()) : text;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
+{
+    entries.clear();
+    last_error.clear();
+    const std::string path = File_Of(server.server_address);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        last_error = "cannot open the fixture " + path;
+        return 0;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        Entry entry;
+        try {
+            if (!Parse_Line(line, entry))
+                throw std::invalid_argument("fields");
+        } catch (const std::exception &) {
+            entries.clear();
+            last_error = "line " + std::to_string(number) + " of " + path + " is not a variable";
+            return 0;
+        }
+        entries.push_back(std::move(entry));
+    }
+    // The texts are pointed at only now, when the list no longer moves.
+    for (Entry &entry : entries) {
+        const char *identifier = entry.identifier.c_str();
+        const auto length = static_cast<int32_t>(entry.identifier.size());
+        if (entry.record.identifierType == 3) {
+            entry.record.stringname = identifier;
+            entry.record.stringLength = length;
+        } else if (entry.record.identifierType == 5) {
+            entry.record.byteString = identifier;
+            entry.record.byteStringLength = length;
+        }
+        entry.record.displayName = entry.display_name.c_str();
+        entry.record.displayNameLength = static_cast<int32_t>(entry.display_name.size());
+    }
+    return static_cast<int32_t>(entries.size());
+}
+
+int32_t OPC_UA_SEARCH_CALL opcua_return_variable(opcua_structure *record, int32_t index)
+{
+    if (!record || index < 0 || static_cast<size_t>(index) >= entries.size())
+        return 0;
+    std::memcpy(record, &entries[static_cast<size_t>(index)].record, sizeof *record);
+    return 1;
+}
+
+const char *OPC_UA_SEARCH_CALL opcua_last_error(void)
+{
+    return last_error.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,207 @@
+#include "UOPC_UA_Scan_Server.h"
+
+#include "OPC_UA_Scan.h"
+#include "common/Grid_Model.h"
+#include "common/Grid_View.h"
+#include "common/Look.h"
+#include "common/Program_State.h"
+#include "common/Title_Band.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QPushButton *Button(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(110, 28);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(Program_State &state, const QString &library_path,
+                                           QWidget *parent)
+    : QDialog(parent), state_(state), library_(library_path)
+{
+    setObjectName(QStringLiteral("FOPC_UA_Scan_Server"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    Look::Apply_Window_Style(this);
+    resize(1035, 337);
+
+    title_ = new Title_Band(state_.SW_Code, this);
+    LWaiting = Look::Grey_Bold_Label(title_);
+    LWaiting->setObjectName(QStringLiteral("LWaiting"));
+    QFont large = LWaiting->font();
+    large.setPixelSize(24);
+    LWaiting->setFont(large);
+    LWaiting->setAlignment(Qt::AlignCenter);
+    LWaiting->setGeometry(300, 8, 500, 52);
+    LWaiting->hide();
+    L_Scan_Problem = Look::Grey_Bold_Label(title_);
+    L_Scan_Problem->setObjectName(QStringLiteral("L_Scan_Problem"));
+    L_Scan_Problem->setWordWrap(true);
+    L_Scan_Problem->setGeometry(300, 8, 700, 56);
+    L_Scan_Problem->hide();
+
+    Scan_Table = new Grid_Model(OPC_UA_Scan::Scan_Table(), this);
+    ACG_OPC_UA_Scan_Var = new Grid_View(Scan_Table, this);
+
+    Btn_OK = Button("Btn_OK", this);
+    Btn_Cancel = Button("Btn_Cancel", this);
+    Btn_SelectAllRead = Button("Btn_SelectAllRead", this);
+    Btn_ClearAllRead = Button("Btn_ClearAllRead", this);
+    Btn_SelectAllWrite = Button("Btn_SelectAllWrite", this);
+    Btn_ClearAllWrite = Button("Btn_ClearAllWrite", this);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 6, 16, 6);
+    buttons->setSpacing(8);
+    for (QPushButton *button : {Btn_OK, Btn_Cancel, Btn_SelectAllRead, Btn_ClearAllRead,
+                                Btn_SelectAllWrite, Btn_ClearAllWrite})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    Look::Stack_Window(this, title_, ACG_OPC_UA_Scan_Var, buttons);
+
+    Timer_Scan = new QTimer(this);
+    Timer_Scan->setObjectName(QStringLiteral("Timer_Scan"));
+    Timer_Scan->setInterval(100);
+    Timer_Scan->setSingleShot(true);
+    connect(Timer_Scan, &QTimer::timeout, this, &TFOPC_UA_Scan_Server::Timer_ScanTimer);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_SelectAllRead, &QPushButton::clicked, this,
+            [this] { Btn_SelectAllReadClick(OPC_UA_Scan::Read, true); });
+    connect(Btn_ClearAllRead, &QPushButton::clicked, this,
+            [this] { Btn_SelectAllReadClick(OPC_UA_Scan::Read, false); });
+    connect(Btn_SelectAllWrite, &QPushButton::clicked, this,
+            [this] { Btn_SelectAllReadClick(OPC_UA_Scan::Write, true); });
+    connect(Btn_ClearAllWrite, &QPushButton::clicked, this,
+            [this] { Btn_SelectAllReadClick(OPC_UA_Scan::Write, false); });
+    Set_Lang();
+    Erase_Table();
+}
+
+TFOPC_UA_Scan_Server::~TFOPC_UA_Scan_Server()
+{
+    // The library cannot be stopped half way; the program waits for it to return.
+    if (scan_thread_)
+        scan_thread_->wait();
+}
+
+bool TFOPC_UA_Scan_Server::Scan_Pending() const
+{
+    return Timer_Scan->isActive() || scan_thread_ != nullptr;
+}
+
+void TFOPC_UA_Scan_Server::Set_Lang()
+{
+    setWindowTitle(state_.Text(1500));
+    Look::Set_Text(title_->L_SW_Desc, state_.Text(1501));
+    LWaiting->setText(state_.Text(1523));
+    const QList<std::tuple<QPushButton *, int, int>> buttons{{Btn_OK, 1502, 1506},
+                                                             {Btn_Cancel, 1503, 1507},
+                                                             {Btn_SelectAllRead, 1504, 1508},
+                                                             {Btn_ClearAllRead, 1505, 1509},
+                                                             {Btn_SelectAllWrite, 1526, 1528},
+                                                             {Btn_ClearAllWrite, 1527, 1529}};
+    for (const auto &[button, text, hint] : buttons) {
+        button->setText(state_.Text(text));
+        Look::Set_Hint(button, state_.Text(hint));
+    }
+    const Grid_Declaration &table = Scan_Table->Declaration();
+    for (int column = 0; column < table.Column_Count(); ++column) {
+        const Grid_Column &descriptor = table.Column(column);
+        Scan_Table->Set_Header(column,
+                               descriptor.header_text >= 0 ? state_.Text(descriptor.header_text)
+                                                           : descriptor.fixed_header,
+                               QString());
+    }
+}
+
+void TFOPC_UA_Scan_Server::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFOPC_UA_Scan_Server::FormShow()
+{
+    Erase_Table();
+    L_Scan_Problem->hide();
+    if (Server.server_address.isEmpty()) {
+        Show_Variables_List();
+        return;
+    }
+    List_Var.clear();
+    LWaiting->show();
+    Enable_Buttons(false);
+    Timer_Scan->start();
+}
+
+void TFOPC_UA_Scan_Server::Timer_ScanTimer()
+{
+    // One scan at a time: a scan left running by an earlier showing ends first.
+    if (scan_thread_) {
+        Timer_Scan->start();
+        return;
+    }
+    auto result = std::make_shared<Scan_Result>();
+    scan_thread_ = QThread::create(
+        [library = &library_, server = Server, result] { *result = library->Scan(server); });
+    connect(scan_thread_, &QThread::finished, this, [this, result] {
+        scan_thread_->deleteLater();
+        scan_thread_ = nullptr;
+        Scan_Finished(*result);
+    });
+    scan_thread_->start();
+}
+
+void TFOPC_UA_Scan_Server::Scan_Finished(const Scan_Result &result)
+{
+    List_Var = result.variables;
+    LWaiting->hide();
+    if (List_Var.isEmpty() && !result.reason.isEmpty()) {
+        L_Scan_Problem->setText(result.reason);
+        L_Scan_Problem->show();
+    }
+    Enable_Buttons(true);
+    Show_Variables_List();
+}
+
+void TFOPC_UA_Scan_Server::Enable_Buttons(bool enabled)
+{
+    for (QPushButton *button :
+         {Btn_OK, Btn_SelectAllRead, Btn_ClearAllRead, Btn_SelectAllWrite, Btn_ClearAllWrite})
+        button->setEnabled(enabled);
+}
+
+void TFOPC_UA_Scan_Server::Erase_Table()
+{
+    Scan_Table->Show_Rows({}, 1);
+}
+
+void TFOPC_UA_Scan_Server::Show_Variables_List()
+{
+    if (List_Var.isEmpty())
+        Erase_Table();
+    else
+        Scan_Table->Show_Rows(OPC_UA_Scan::Scan_Rows(List_Var), 1);
+}
+
+void TFOPC_UA_Scan_Server::Btn_SelectAllReadClick(int column, bool mark)
+{
+    if (List_Var.isEmpty())
+        return;
+    for (int row = 1; row <= Scan_Table->Last_Row(); ++row)
+        Scan_Table->Set_Cell(row, column, mark ? QStringLiteral("Y") : QStringLiteral("N"));
+}
