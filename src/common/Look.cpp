@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Look {
@@ -66,6 +67,15 @@ void Stack_Window(QWidget *window, QWidget *title, QWidget *body, QLayout *butto
     layout->addWidget(title);
     layout->addWidget(body, 1);
     layout->addLayout(buttons);
+}
+
+QPushButton *Band_Button(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(110, 28);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void Set_Hint(QWidget *widget, const QString &hint)

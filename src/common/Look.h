@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLayout;
+class QPushButton;
 class QWidget;
 
 // The shared look of the windows: background, type and the grey labels.
@@ -25,6 +26,10 @@ QLabel *Grey_Bold_Label(QWidget *parent);
 
 // The window's title band on top, the body filling the middle, the buttons below.
 void Stack_Window(QWidget *window, QWidget *title, QWidget *body, QLayout *buttons);
+
+// A button of the windows' button bands: 110 x 28 pixels, never the default button
+// (Enter in a table or field must not press it).
+QPushButton *Band_Button(const char *name, QWidget *parent);
 
 // A hint; a text of blanks (a number without a text of its own) shows none.
 void Set_Hint(QWidget *widget, const QString &hint);

@@ -25,15 +25,6 @@ namespace {
 constexpr int Blank_Key_Row_Text = 1108;
 constexpr int Rows_Left_Out_Text = 1110;
 
-QPushButton *Make_Button(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(110, 28);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_State &state,
@@ -65,12 +56,12 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
         PC_Tables->addTab(view, QString());
     }
 
-    Btn_OK = Make_Button("Btn_OK", this);
-    Btn_Cancel = Make_Button("Btn_Cancel", this);
-    Btn_DelRow = Make_Button("Btn_DelRow", this);
-    Btn_InsRow = Make_Button("Btn_InsRow", this);
-    Btn_CopyRow = Make_Button("Btn_CopyRow", this);
-    Btn_PasteRow = Make_Button("Btn_PasteRow", this);
+    Btn_OK = Look::Band_Button("Btn_OK", this);
+    Btn_Cancel = Look::Band_Button("Btn_Cancel", this);
+    Btn_DelRow = Look::Band_Button("Btn_DelRow", this);
+    Btn_InsRow = Look::Band_Button("Btn_InsRow", this);
+    Btn_CopyRow = Look::Band_Button("Btn_CopyRow", this);
+    Btn_PasteRow = Look::Band_Button("Btn_PasteRow", this);
     band_ = new QHBoxLayout;
     band_->setContentsMargins(16, 6, 16, 6);
     band_->setSpacing(8);

@@ -41,15 +41,6 @@ Table_Editor_Declaration Declaration()
     return d;
 }
 
-QPushButton *Server_Button(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(110, 28);
-    button->setAutoDefault(false);
-    return button;
-}
-
 bool Inside(const QWidget *widget, const QWidget *area)
 {
     return widget && (widget == area || area->isAncestorOf(widget));
@@ -85,10 +76,10 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(Program_State &state, Messenger &
     ACG_OPC_UA_Server = new Grid_View(Server_Table, area);
     ACG_OPC_UA_Server->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ACG_OPC_UA_Server->viewport()->installEventFilter(this);
-    Btn_Add_Server = Server_Button("Btn_Add_Server", area);
-    Btn_Modify_Server = Server_Button("Btn_Modify_Server", area);
-    Btn_Delete_Server = Server_Button("Btn_Delete_Server", area);
-    Btn_Scan_Server = Server_Button("Btn_Scan_Server", area);
+    Btn_Add_Server = Look::Band_Button("Btn_Add_Server", area);
+    Btn_Modify_Server = Look::Band_Button("Btn_Modify_Server", area);
+    Btn_Delete_Server = Look::Band_Button("Btn_Delete_Server", area);
+    Btn_Scan_Server = Look::Band_Button("Btn_Scan_Server", area);
     auto *server_buttons = new QHBoxLayout;
     for (QPushButton *button :
          {Btn_Add_Server, Btn_Modify_Server, Btn_Delete_Server, Btn_Scan_Server})
@@ -227,22 +218,24 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
 
 void TFOPC_UA_Client_Access::Save_Variable_in_Read()
 {
-    if (Ind_Server < 0 || Ind_Server >= OPC_UA_Server_List.size())
-        return;
-    const OPC_UA_Access::Committed committed =
-        OPC_UA_Access::Commit_Rows(Table(Read)->All_Rows(), false);
-    OPC_UA_Server_List[Ind_Server].Var_List_R = committed.variables;
-    OPC_UA_Server_List[Ind_Server].Held_Rows_R = committed.held;
+    Commit_Table(Read);
 }
 
 void TFOPC_UA_Client_Access::Save_Variable_in_Write()
 {
+    Commit_Table(Write);
+}
+
+void TFOPC_UA_Client_Access::Commit_Table(int table)
+{
     if (Ind_Server < 0 || Ind_Server >= OPC_UA_Server_List.size())
         return;
-    const OPC_UA_Access::Committed committed =
-        OPC_UA_Access::Commit_Rows(Table(Write)->All_Rows(), true);
-    OPC_UA_Server_List[Ind_Server].Var_List_W = committed.variables;
-    OPC_UA_Server_List[Ind_Server].Held_Rows_W = committed.held;
+    const bool write = table == Write;
+    OPC_UA_Access::Committed committed =
+        OPC_UA_Access::Commit_Rows(Table(table)->All_Rows(), write);
+    TOPC_UA_Server &server = OPC_UA_Server_List[Ind_Server];
+    (write ? server.Var_List_W : server.Var_List_R) = std::move(committed.variables);
+    (write ? server.Held_Rows_W : server.Held_Rows_R) = std::move(committed.held);
 }
 
 void TFOPC_UA_Client_Access::Commit_Tables()

@@ -67,6 +67,7 @@ protected:
 private:
     // Every command commits first, so that no edit in a table is ever lost.
     void Commit_Tables();
+    void Commit_Table(int table);
     void Server_Row_Changed();
     void Focus_Changed(QWidget *old, QWidget *now);
     void Load_File();

@@ -16,19 +16,6 @@
 
 #include <memory>
 
-namespace {
-
-QPushButton *Button(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(110, 28);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(Program_State &state, const QString &library_path,
                                            QWidget *parent)
     : QDialog(parent), state_(state), library_(library_path)
@@ -57,12 +44,12 @@ TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(Program_State &state, const QString &
     Scan_Table = new Grid_Model(OPC_UA_Scan::Scan_Table(), this);
     ACG_OPC_UA_Scan_Var = new Grid_View(Scan_Table, this);
 
-    Btn_OK = Button("Btn_OK", this);
-    Btn_Cancel = Button("Btn_Cancel", this);
-    Btn_SelectAllRead = Button("Btn_SelectAllRead", this);
-    Btn_ClearAllRead = Button("Btn_ClearAllRead", this);
-    Btn_SelectAllWrite = Button("Btn_SelectAllWrite", this);
-    Btn_ClearAllWrite = Button("Btn_ClearAllWrite", this);
+    Btn_OK = Look::Band_Button("Btn_OK", this);
+    Btn_Cancel = Look::Band_Button("Btn_Cancel", this);
+    Btn_SelectAllRead = Look::Band_Button("Btn_SelectAllRead", this);
+    Btn_ClearAllRead = Look::Band_Button("Btn_ClearAllRead", this);
+    Btn_SelectAllWrite = Look::Band_Button("Btn_SelectAllWrite", this);
+    Btn_ClearAllWrite = Look::Band_Button("Btn_ClearAllWrite", this);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 6, 16, 6);
     buttons->setSpacing(8);
