@@ -13,7 +13,13 @@ class QTimer;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
+class TFReceiveCAN;
+class TFReceiveJ1939;
+class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
+class TFTransmitCAN;
+class TFTransmitJ1939;
+class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
 class TFVelmoraFirmWare : public QWidget, public Language_Window
@@ -58,6 +64,14 @@ public:
     TFNew_Project *FNew_Project;
     TFOpenConf *FOpenConf;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
+    // Windows of other device models: created and following the language, opened by
+    // no step of this configuration.
+    TFReceiveCAN *FReceiveCAN;
+    TFTransmitCAN *FTransmitCAN;
+    TFReceiveJ1939 *FReceiveJ1939;
+    TFTransmitJ1939 *FTransmitJ1939;
+    TFReceiveNMEA *FReceiveNMEA;
+    TFTransmitNMEA *FTransmitNMEA;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -48,6 +48,7 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
     title_ = new Title_Band(state_.SW_Code, this);
     PC_Tables = new QTabWidget(this);
     PC_Tables->setObjectName(QStringLiteral("PC_Tables"));
+    PC_Tables->setTabBarAutoHide(true); // a window of one table shows no page tab
     for (const Grid_Declaration *table : declaration.tables) {
         auto *model = new Grid_Model(*table, this);
         auto *view = new Grid_View(model, PC_Tables);
