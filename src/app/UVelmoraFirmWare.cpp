@@ -8,6 +8,12 @@
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "models/UReceiveCAN.h"
+#include "models/UReceiveJ1939.h"
+#include "models/UReceiveNMEA.h"
+#include "models/UTransmitCAN.h"
+#include "models/UTransmitJ1939.h"
+#include "models/UTransmitNMEA.h"
 #include "opcua/UOPC_UA_Add_Server.h"
 #include "opcua/UOPC_UA_Client_Access.h"
 #include "opcua/UOPC_UA_Scan_Server.h"
@@ -181,6 +187,18 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
     windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
+    FReceiveCAN = new TFReceiveCAN(state_, messages_, this);
+    windows_.Join(Window_Id::ReceiveCAN, FReceiveCAN);
+    FTransmitCAN = new TFTransmitCAN(state_, messages_, this);
+    windows_.Join(Window_Id::TransmitCAN, FTransmitCAN);
+    FReceiveJ1939 = new TFReceiveJ1939(state_, messages_, this);
+    windows_.Join(Window_Id::ReceiveJ1939, FReceiveJ1939);
+    FTransmitJ1939 = new TFTransmitJ1939(state_, messages_, this);
+    windows_.Join(Window_Id::TransmitJ1939, FTransmitJ1939);
+    FReceiveNMEA = new TFReceiveNMEA(state_, messages_, this);
+    windows_.Join(Window_Id::ReceiveNMEA, FReceiveNMEA);
+    FTransmitNMEA = new TFTransmitNMEA(state_, messages_, this);
+    windows_.Join(Window_Id::TransmitNMEA, FTransmitNMEA);
 }
 
 void TFVelmoraFirmWare::Enable_Update_Timer()

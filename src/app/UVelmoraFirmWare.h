@@ -16,7 +16,13 @@ class TFOpenConf;
 class TFOPC_UA_Add_Server;
 class TFOPC_UA_Client_Access;
 class TFOPC_UA_Scan_Server;
+class TFReceiveCAN;
+class TFReceiveJ1939;
+class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
+class TFTransmitCAN;
+class TFTransmitJ1939;
+class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
 class TFVelmoraFirmWare : public QWidget, public Language_Window
@@ -64,6 +70,14 @@ public:
     TFOPC_UA_Add_Server *FOPC_UA_Add_Server;
     TFOPC_UA_Scan_Server *FOPC_UA_Scan_Server;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
+    // Windows of other device models: created and following the language, opened by
+    // no step of this configuration.
+    TFReceiveCAN *FReceiveCAN;
+    TFTransmitCAN *FTransmitCAN;
+    TFReceiveJ1939 *FReceiveJ1939;
+    TFTransmitJ1939 *FTransmitJ1939;
+    TFReceiveNMEA *FReceiveNMEA;
+    TFTransmitNMEA *FTransmitNMEA;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

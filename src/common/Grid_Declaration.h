@@ -4,6 +4,10 @@
 
 #include <QList>
 
+#include <functional>
+
+class Xml_Element;
+
 // One table of a table editor: its columns (column 0 is the fixed row-number or
 // index column), its number of data rows, and its place in a row-element file.
 struct Grid_Declaration
@@ -14,9 +18,15 @@ struct Grid_Declaration
     int data_rows = 0;
     Grid_Column index_column;
     QList<Grid_Column> columns; // data columns 1, 2, ...
-    QString list_element;       // element holding the rows in the file
+    QString list_element;       // element holding the rows in the file; empty: the root
     int key_column = 1;         // rows in use end before the first row where this is blank
     bool read_only = false;     // no cell is edited or ticked in place
+    // False where only an empty key ends the rows in use: a key of blanks is then a
+    // row like any other, which the editor's checks refuse.
+    bool key_ends_when_blank = true;
+    // What a row read from a file gets beyond its attributes and their missing values,
+    // for defaults that depend on other attributes of the row; may be empty.
+    std::function<void(const Xml_Element &row, QStringList &texts)> complete_row{};
 
     int Column_Count() const { return int(columns.size()) + 1; }
     const Grid_Column &Column(int column) const

@@ -123,7 +123,8 @@ Row_Table Grid_Model::Rows_In_Use() const
 {
     Row_Table rows;
     for (int row = 1; row <= Last_Row(); ++row) {
-        if (Cell(row, declaration_.key_column).trimmed().isEmpty())
+        const QString key = Cell(row, declaration_.key_column);
+        if (declaration_.key_ends_when_blank ? key.trimmed().isEmpty() : key.isEmpty())
             break;
         rows.append(Row_Texts(row));
     }

@@ -15,7 +15,20 @@ QStringList Row_From(const Xml_Element &element, const Grid_Declaration &declara
     texts.reserve(declaration.columns.size());
     for (const Grid_Column &column : declaration.columns)
         texts.append(element.Attribute(column.attribute, column.missing_value));
+    if (declaration.complete_row)
+        declaration.complete_row(element, texts);
     return texts;
+}
+
+void Write_Rows(QXmlStreamWriter &xml, const Table &table)
+{
+    const Grid_Declaration &declaration = *table.declaration;
+    for (const QStringList &row : table.rows) {
+        xml.writeStartElement(QStringLiteral("row"));
+        for (int i = 0; i < declaration.columns.size(); ++i)
+            xml.writeAttribute(declaration.columns.at(i).attribute, row.value(i));
+        xml.writeEndElement();
+    }
 }
 
 } // namespace
@@ -28,15 +41,12 @@ bool Write(const QString &path, const QString &root, const QString &version,
     xml.setAutoFormatting(true);
     xml.writeStartElement(root);
     for (const Table &table : tables) {
-        const Grid_Declaration &declaration = *table.declaration;
-        xml.writeStartElement(declaration.list_element);
-        for (const QStringList &row : table.rows) {
-            xml.writeStartElement(QStringLiteral("row"));
-            for (int i = 0; i < declaration.columns.size(); ++i)
-                xml.writeAttribute(declaration.columns.at(i).attribute, row.value(i));
+        const bool in_list = !table.declaration->list_element.isEmpty();
+        if (in_list)
+            xml.writeStartElement(table.declaration->list_element);
+        Write_Rows(xml, table);
+        if (in_list)
             xml.writeEndElement();
-        }
-        xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeComment(QStringLiteral("SW_VERSION = ") + version);
@@ -57,7 +67,9 @@ bool Read(const QString &path, QList<Table> &tables, QString *error)
     QList<Table> read = tables;
     for (Table &table : read) {
         const Grid_Declaration &declaration = *table.declaration;
-        const Xml_Element *list = document.Root()->Child(declaration.list_element);
+        const Xml_Element *list = declaration.list_element.isEmpty()
+                                      ? document.Root()
+                                      : document.Root()->Child(declaration.list_element);
         if (!list) {
             *error = QStringLiteral("the element %1 is missing").arg(declaration.list_element);
             return false;

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// Project files made of rows: a root element holding one list element per table,
-// one element per row, one attribute per column in column order, and the comment
+// Project files made of rows: a root element holding one list element per table
+// (or, for a table without a list element, the rows themselves), one element per
+// row, one attribute per column in column order, and the comment
 // "SW_VERSION = ..." after the root.
 namespace Row_File {
 
@@ -23,8 +24,9 @@ bool Write(const QString &path, const QString &root, const QString &version,
 
 // Reads every table's rows: all children of its list element, up to the table's
 // row count (the rest are counted in rows_left_out), a missing attribute taking its
-// column's missing value. Fails with a reason when the file cannot be read, is not
-// well-formed or lacks a list element; then `tables` is untouched.
+// column's missing value, then the table's complete_row. Fails with a reason when
+// the file cannot be read, is not well-formed or lacks a list element; then
+// `tables` is untouched.
 bool Read(const QString &path, QList<Table> &tables, QString *error);
 
 } // namespace Row_File

@@ -45,6 +45,7 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
     tables_area_->setContentsMargins(0, 0, 0, 0);
     PC_Tables = new QTabWidget(tables);
     PC_Tables->setObjectName(QStringLiteral("PC_Tables"));
+    PC_Tables->setTabBarAutoHide(true); // a window of one table shows no page tab
     tables_area_->addWidget(PC_Tables);
     body_->addWidget(tables);
     for (const Grid_Declaration *table : declaration.tables) {

@@ -1,0 +1,18 @@
+// swt4410-show-window: opens one window of the program by its name, for developers.
+#include "Show_Window.h"
+#include "UVelmoraFirmWare.h"
+#include "common/Qt_Messenger.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Qt_Messenger messages(QStringLiteral("SWT4410"));
+    // The main window prepares the program state and creates every window, as at the
+    // start of the program; it is not shown.
+    TFVelmoraFirmWare main_window(QCoreApplication::applicationDirPath(), messages);
+    QTextStream err(stderr);
+    return Show_Window::Run(main_window, app.arguments().mid(1), messages, err);
+}

@@ -1,0 +1,107 @@
+#include "app/Show_Window.h"
+#include "app/UVelmoraFirmWare.h"
+#include "common/Grid_Model.h"
+#include "language/Language_File.h"
+#include "models/UReceiveCAN.h"
+#include "models/UReceiveJ1939.h"
+#include "models/UReceiveNMEA.h"
+#include "models/UTransmitCAN.h"
+#include "models/UTransmitJ1939.h"
+#include "models/UTransmitNMEA.h"
+#include "support/Files.h"
+#include "support/Recording_Messenger.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Frame_Windows : public ::testing::Test
+{
+protected:
+    Frame_Windows() { QDir(dir.path()).mkpath("PROJECTS/Plant/bin"); }
+
+    // Runs the developer command on the main window; `act` runs once the window is up.
+    int Show(const QStringList &arguments, std::function<void()> act = {})
+    {
+        if (act)
+            QTimer::singleShot(0, main.get(), act);
+        QTextStream err(&usage);
+        return Show_Window::Run(*main, arguments, messages, err);
+    }
+
+    QTemporaryDir dir;
+    Recording_Messenger messages;
+    std::unique_ptr<TFVelmoraFirmWare> main =
+        std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
+    QString usage;
+};
+
+TEST_F(Frame_Windows, CreatedAtStartAndFollowingTheLanguage)
+{
+    const QList<QDialog *> windows{main->FReceiveCAN,    main->FTransmitCAN, main->FReceiveJ1939,
+                                   main->FTransmitJ1939, main->FReceiveNMEA, main->FTransmitNMEA};
+    for (QDialog *window : windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(main->FReceiveCAN->objectName(), "FReceiveCAN");
+    EXPECT_EQ(main->FTransmitNMEA->windowTitle(), "Transmit NMEA 2000 Frames");
+
+    Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
+               "STR1900 = CAN Empfang\nSTR2009 = Aktiv\nSTR2500 = J1939 Empfang\n"
+               "STR2616 = Datenseite\nSTR2700 = NMEA Empfang\nSTR2823 = Sendezeit\n");
+    Program_State &state = main->State();
+    state.Language = "Deutsch";
+    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+    main->Change_Language();
+    EXPECT_EQ(main->FReceiveCAN->windowTitle(), "CAN Empfang");
+    EXPECT_EQ(main->FTransmitCAN->Frames().Header(1), "Aktiv");
+    EXPECT_EQ(main->FReceiveJ1939->windowTitle(), "J1939 Empfang");
+    EXPECT_EQ(main->FTransmitJ1939->Frames().Header(2), "Datenseite");
+    EXPECT_EQ(main->FReceiveNMEA->windowTitle(), "NMEA Empfang");
+    EXPECT_EQ(main->FTransmitNMEA->Frames().Header(9), "Sendezeit");
+}
+
+TEST_F(Frame_Windows, DeveloperCommandOpensOneOverAConfiguration)
+{
+    TFReceiveNMEA *window = main->FReceiveNMEA;
+    bool was_open = false;
+    const int code = Show({"FReceiveNMEA", "Plant"}, [&] {
+        was_open = window->isVisible();
+        window->Frames().Set_Row_Texts(1, {"127488", "1", "N", "N", "", "", "N", "engine"});
+        window->Btn_OK->click();
+    });
+    EXPECT_TRUE(was_open);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(Read_File(dir.filePath("PROJECTS/Plant/NMEA_Rec_Frames.xml"))
+                    .contains("<row PGN=\"127488\" SA=\"1\""));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Velmora.xml")))
+        << "the settings stay as they were";
+
+    EXPECT_EQ(Show({"FTransmitJ1939"}, [&] { main->FTransmitJ1939->Btn_Cancel->click(); }), 1)
+        << "the configuration made active stays so";
+}
+
+TEST_F(Frame_Windows, DeveloperCommandRefusesWhatTheStepsRefuse)
+{
+    EXPECT_EQ(Show({"FReceiveCAN"}), 1);
+    EXPECT_EQ(messages.Errors(), QStringList{"Error! Project not Valid"});
+    EXPECT_EQ(Show({"FReceiveCAN", "Missing"}), 1);
+    EXPECT_EQ(Show({"FReceiveCAN", ".."}), 1);
+    EXPECT_EQ(messages.Errors().size(), 3);
+
+    EXPECT_EQ(Show({"FNoSuchWindow", "Plant"}), 2);
+    EXPECT_EQ(Show({}), 2);
+    for (const char *name : {"FReceiveCAN", "FTransmitCAN", "FReceiveJ1939", "FTransmitJ1939",
+                             "FReceiveNMEA", "FTransmitNMEA", "FSNMP_Trap_Access"})
+        EXPECT_TRUE(usage.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(messages.Errors().size(), 3);
+}
+
+} // namespace
