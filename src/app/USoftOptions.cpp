@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -210,10 +211,14 @@ void TFSoftOptions::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-// A check still running belongs to this showing; its answer would come too late.
+// A check still running belongs to this showing; its answer would come too late. A
+// minimised window is still the same showing.
 void TFSoftOptions::hideEvent(QHideEvent *event)
 {
-    check_->Abort();
+    if (!event->spontaneous()) {
+        check_->Abort();
+        Update_CheckBox();
+    }
     QDialog::hideEvent(event);
 }
 
