@@ -44,7 +44,7 @@ void Read(const QString &path, Program_State &state)
     state.Auto_Size_Columns = Is_On(document, u"Double_Click_Auto_Size");
 }
 
-bool Save(const QString &path, const Program_State &state)
+bool Save(const QString &path, const Program_State &state, QString *error)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -69,7 +69,7 @@ bool Save(const QString &path, const Program_State &state)
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return Save_File_Atomically(path, bytes);
+    return Save_File_Atomically(path, bytes, error);
 }
 
 } // namespace Settings_File

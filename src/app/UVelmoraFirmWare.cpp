@@ -2,9 +2,13 @@
 
 #include "Settings_File.h"
 #include "Start_Up.h"
+#include "UAbout.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "USoftOptions.h"
 #include "Web_Addresses.h"
+#include "common/Click_Label.h"
+#include "common/File_Message.h"
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
@@ -102,8 +106,12 @@ void TFVelmoraFirmWare::Create_Controls()
     L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     L_SW_Desc->move(16, 42);
     Look::Set_Text(L_SW_Desc, state_.SW_Desc);
-    LL_Update = Make_Label("LL_Update", 208, 19, this);
+    LL_Update = new Click_Label(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->move(208, 19);
+    LL_Update->Show_As_Link(true);
     LL_Update->hide();
+    connect(LL_Update, &Click_Label::Clicked, this, &TFVelmoraFirmWare::LL_UpdateLinkClick);
 
     Btn_Info = Make_Title_Button("Btn_Info", Pictures::Kind::Info, 516, this);
     Btn_Opz = Make_Title_Button("Btn_Opz", Pictures::Kind::Options, 574, this);
@@ -167,6 +175,9 @@ void TFVelmoraFirmWare::Create_Controls()
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(60000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFVelmoraFirmWare::Timer_UpdateTimer);
+    HTTP1 = new Version_Query(this);
+    connect(HTTP1, &Version_Query::Finished, this, &TFVelmoraFirmWare::Show_Update_Notice);
 }
 
 void TFVelmoraFirmWare::Create_Windows()
@@ -177,6 +188,11 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::New_Project, FNew_Project);
     FOpenConf = new TFOpenConf(state_, this);
     windows_.Join(Window_Id::OpenConf, FOpenConf);
+    FAbout = new TFAbout(state_, this);
+    FSoftOptions = new TFSoftOptions(
+        state_, messages_, Version_Server, [this] { Change_Language(); }, this);
+    windows_.Join(Window_Id::SoftOptions, FSoftOptions);
+    // The editor is handed the two OPC UA dialogs it opens, so they come first.
     FOPC_UA_Add_Server = new TFOPC_UA_Add_Server(state_, messages_, this);
     windows_.Join(Window_Id::OPC_UA_Add_Server, FOPC_UA_Add_Server);
     FOPC_UA_Scan_Server = new TFOPC_UA_Scan_Server(
@@ -203,10 +219,36 @@ void TFVelmoraFirmWare::Create_Windows()
 
 void TFVelmoraFirmWare::Enable_Update_Timer()
 {
-    if (state_.Enable_Internet && state_.Enable_Update)
+    if (state_.Enable_Internet && state_.Enable_Update) {
         Timer_Update->start();
-    else
-        Timer_Update->stop();
+        return;
+    }
+    // Without the user's leave no check may run, not even one already asking.
+    Timer_Update->stop();
+    HTTP1->Abort();
+}
+
+void TFVelmoraFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    HTTP1->Start(Version_Server, state_.SW_Code);
+}
+
+void TFVelmoraFirmWare::Show_Update_Notice(bool newer)
+{
+    if (newer) {
+        Look::Set_Text(LL_Update, state_.Text(19));
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(2 * 60 * 60 * 1000);
+    Enable_Update_Timer();
+}
+
+void TFVelmoraFirmWare::LL_UpdateLinkClick()
+{
+    QDesktopServices::openUrl(Web_Addresses::Download_Page());
 }
 
 void TFVelmoraFirmWare::Set_Lang()
@@ -231,6 +273,8 @@ void TFVelmoraFirmWare::Set_Lang()
     Btn_SNMP_Trap->setToolTip(state_.Text(51));
     Btn_SNMP_MIB->setText(state_.Text(52));
     Btn_SNMP_MIB->setToolTip(state_.Text(53));
+    if (!LL_Update->isHidden())
+        Look::Set_Text(LL_Update, state_.Text(19));
     Show_Active_Configuration();
 }
 
@@ -264,8 +308,14 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         close();
         return;
     }
-    if (button == Btn_Info || button == Btn_Opz)
-        return; // the About box and the options dialog are not built yet
+    if (button == Btn_Info) {
+        FAbout->exec();
+        return;
+    }
+    if (button == Btn_Opz) {
+        Show_Options();
+        return;
+    }
     if (!state_.Has_Active_Configuration()) {
         messages_.Error(state_.Text(18));
         return;
@@ -295,9 +345,22 @@ void TFVelmoraFirmWare::Open_Project()
     Show_Active_Configuration();
 }
 
-bool TFVelmoraFirmWare::Save_Setting()
+void TFVelmoraFirmWare::Show_Options()
 {
-    return Settings_File::Save(state_.Settings_File(), state_);
+    if (FSoftOptions->exec() != QDialog::Accepted)
+        return;
+    // The user confirmed the settings now: a file that cannot take them must say so.
+    QString error;
+    if (!Save_Setting(&error)) {
+        messages_.Error(
+            File_Message(state_.Texts, Cannot_Write_Text, state_.Settings_File(), error));
+    }
+    Enable_Update_Timer();
+}
+
+bool TFVelmoraFirmWare::Save_Setting(QString *error)
+{
+    return Settings_File::Save(state_.Settings_File(), state_, error);
 }
 
 void TFVelmoraFirmWare::closeEvent(QCloseEvent *event)

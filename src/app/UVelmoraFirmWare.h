@@ -1,15 +1,18 @@
 #pragma once
 
+#include "Version_Check.h"
 #include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
 #include <QWidget>
 
+class Click_Label;
 class Messenger;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TFAbout;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -20,6 +23,7 @@ class TFReceiveCAN;
 class TFReceiveJ1939;
 class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
+class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
 class TFTransmitNMEA;
@@ -40,12 +44,18 @@ public:
     void Btn_Click(QObject *button);
     void Create_New_Project();
     void Open_Project();
-    // Writes the settings file; false when it could not be written.
-    bool Save_Setting();
+    // Writes the settings file; false (and the reason in `error`) when it could not.
+    bool Save_Setting(QString *error = nullptr);
+    // The periodic update check; the notice shows when the server has answered.
+    void Timer_UpdateTimer();
+    void LL_UpdateLinkClick();
+
+    // Where the update checks ask; the maker's server unless a test says otherwise.
+    Version_Check::Server Version_Server = Version_Check::Maker_Server();
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
-    QLabel *LL_Update;
+    Click_Label *LL_Update;
     QLabel *L_Begin;
     QLabel *L_Name_Conf;
     QLabel *L_Name_Conf_L2;
@@ -62,6 +72,7 @@ public:
     QPushButton *Btn_SNMP_MIB;
     QPushButton *Btn_CreateBin;
     QTimer *Timer_Update;
+    Version_Query *HTTP1;
 
     TFParGen *FParGen;
     TFNew_Project *FNew_Project;
@@ -69,6 +80,8 @@ public:
     TFOPC_UA_Client_Access *FOPC_UA_Client_Access;
     TFOPC_UA_Add_Server *FOPC_UA_Add_Server;
     TFOPC_UA_Scan_Server *FOPC_UA_Scan_Server;
+    TFAbout *FAbout;
+    TFSoftOptions *FSoftOptions;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
     // Windows of other device models: created and following the language, opened by
     // no step of this configuration.
@@ -88,6 +101,8 @@ private:
     void Create_Windows();
     void Show_Active_Configuration();
     void Enable_Update_Timer();
+    void Show_Options();
+    void Show_Update_Notice(bool newer);
     void L_KorvexClick();
 
     Program_State state_;

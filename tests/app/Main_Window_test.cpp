@@ -1,6 +1,7 @@
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UVelmoraFirmWare.h"
+#include "common/Click_Label.h"
 #include "common/Grid_Model.h"
 #include "language/Language_File.h"
 #include "pargen/UParGen.h"
@@ -187,7 +188,8 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
     const QList<QLabel *> labels = main.findChildren<QLabel *>();
     ASSERT_GT(labels.size(), 20);
     for (QLabel *label : labels) {
-        if (label == main.L_Korvex) // the link to the maker's home page
+        // The link to the maker's home page, and pictures, which have no text.
+        if (label == main.L_Korvex || !label->pixmap().isNull())
             continue;
         EXPECT_EQ(label->sizeHint(), Literal_Size_Hint(*label))
             << label->objectName().toStdString();
