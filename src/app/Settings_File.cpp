@@ -69,7 +69,7 @@ bool Save(const QString &path, const Program_State &state, QString *error)
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return Save_File_Atomically(path, bytes, error);
+    return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
 } // namespace Settings_File

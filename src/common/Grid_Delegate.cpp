@@ -12,6 +12,7 @@ namespace {
 
 void Apply_Text_Rules(QLineEdit *edit, const Grid_Column &column)
 {
+    Typing_Rules::Lift_Qt_Limit(edit);
     if (column.max_length > 0 || column.lower_case)
         Typing_Rules::Apply(edit, column.max_length, column.lower_case);
 }

@@ -54,7 +54,7 @@ bool Write(const QString &path, const QString &root, const QString &version,
     // The root must be the very first thing in the file: readers take the first node as it.
     if (bytes.startsWith('\n'))
         bytes.remove(0, 1);
-    return Save_File_Atomically(path, bytes, error);
+    return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
 bool Read(const QString &path, QList<Table> &tables, QString *error)

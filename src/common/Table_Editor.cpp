@@ -24,6 +24,7 @@ namespace {
 // Followed by the row number.
 constexpr int Blank_Key_Row_Text = 1108;
 constexpr int Rows_Left_Out_Text = 1110;
+constexpr int Replace_Partly_Read_Text = 1109;
 
 } // namespace
 
@@ -121,10 +122,15 @@ void Table_Editor::Add_Band_Button(QPushButton *button)
     band_->insertWidget(band_->count() - 1, button);
 }
 
-void Table_Editor::Place_Above_Tables(QWidget *area, QWidget *title)
+void Table_Editor::Place_Above_Tables(QWidget *area, QWidget *title, int area_height)
 {
     body_->insertWidget(0, area);
     tables_area_->insertWidget(0, title);
+    tables_area_->setContentsMargins(8, 0, 8, 0);
+    // The tables are where the work is: they take what the window gains.
+    body_->setStretchFactor(0, 0);
+    body_->setStretchFactor(1, 1);
+    body_->setSizes({area_height, std::max(height() - area_height, area_height)});
 }
 
 int Table_Editor::Visible_Table() const
@@ -182,21 +188,24 @@ void Table_Editor::Load_Row_File(const QString &path)
 
 void Table_Editor::Load_Failed(const QString &path, const QString &reason)
 {
-    file_not_read_in_full_ = true;
+    load_problem_ = Load_Problem::Unreadable;
     messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path, reason));
 }
 
 void Table_Editor::Rows_Left_Out(const QString &path, int count)
 {
-    file_not_read_in_full_ = true;
+    load_problem_ = Load_Problem::Rows_Left_Out;
     messages_.Warning(Fill_Numbers(state_.Text(Rows_Left_Out_Text), {count}) +
                       QDir::toNativeSeparators(path));
 }
 
 bool Table_Editor::May_Replace_File()
 {
-    return !file_not_read_in_full_ ||
-           messages_.Question(state_.Text(declaration_.replace_question)) == Messenger::Answer::Yes;
+    if (load_problem_ == Load_Problem::None)
+        return true;
+    const int question = load_problem_ == Load_Problem::Unreadable ? declaration_.replace_question
+                                                                   : Replace_Partly_Read_Text;
+    return messages_.Question(state_.Text(question)) == Messenger::Answer::Yes;
 }
 
 void Table_Editor::Btn_DelRowClick()

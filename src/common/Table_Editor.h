@@ -31,8 +31,10 @@ struct Table_Editor_Declaration
     QString object_name;
     Table_Editor_Texts texts;
     QSize client_size;
-    bool insert_marks_row = true;           // an inserted row gets "Y" in column 1
-    int replace_question = 1109;            // asked before OK replaces a file not read in full
+    bool insert_marks_row = true; // an inserted row gets "Y" in column 1
+    // Asked before OK replaces a file that could not be read (a file whose rows did
+    // not all fit is asked about with text 1109).
+    int replace_question = 1109;
     QList<const Grid_Declaration *> tables; // one page each
 };
 
@@ -56,9 +58,9 @@ public:
 
     // A button after the row buttons of the band.
     void Add_Band_Button(QPushButton *button);
-    // `area` above the pages, with a splitter between them, and `title` just above
-    // the pages.
-    void Place_Above_Tables(QWidget *area, QWidget *title);
+    // `area` above the pages, `area_height` high at first, with a splitter between
+    // them, and `title` just above the pages.
+    void Place_Above_Tables(QWidget *area, QWidget *title, int area_height);
 
     // Saving keeps the rows up to the first blank key; a blank key above filled rows
     // (Insert Row makes one) would drop them. Shows the first such row and says so.
@@ -94,7 +96,7 @@ protected:
     // asks before replacing the file, which would lose them.
     void Rows_Left_Out(const QString &path, int count);
     // For FormShow: the file about to be loaded has no problem yet.
-    void Reset_Load_Problem() { file_not_read_in_full_ = false; }
+    void Reset_Load_Problem() { load_problem_ = Load_Problem::None; }
     // For OK: true when the file was read in full or the user agrees to replace it.
     bool May_Replace_File();
 
@@ -103,7 +105,13 @@ protected:
 
 private:
     Table_Editor_Declaration declaration_;
-    bool file_not_read_in_full_ = false;
+    enum class Load_Problem
+    {
+        None,
+        Unreadable,
+        Rows_Left_Out
+    };
+    Load_Problem load_problem_ = Load_Problem::None;
     Title_Band *title_;
     QSplitter *body_;
     QVBoxLayout *tables_area_;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <limits>
 
 Typing_Rules::Typing_Rules(int max_length, bool lower_case, QLineEdit *edit)
     : QValidator(edit), max_length_(max_length), lower_case_(lower_case), before_(edit->text())
@@ -10,7 +11,13 @@ Typing_Rules::Typing_Rules(int max_length, bool lower_case, QLineEdit *edit)
 
 void Typing_Rules::Apply(QLineEdit *edit, int max_length, bool lower_case)
 {
+    Lift_Qt_Limit(edit);
     edit->setValidator(new Typing_Rules(max_length, lower_case, edit));
+}
+
+void Typing_Rules::Lift_Qt_Limit(QLineEdit *edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void Typing_Rules::Show_Stored(QLineEdit *edit, const QString &text)

@@ -14,6 +14,9 @@ class Typing_Rules : public QValidator
 public:
     // max_length 0: no limit.
     static void Apply(QLineEdit *edit, int max_length, bool lower_case);
+    // Takes away Qt's own limit of 32767 characters, which cuts a longer stored text
+    // the moment it is shown.
+    static void Lift_Qt_Limit(QLineEdit *edit);
     // Shows `text` as it is stored, whatever rules the field has.
     static void Show_Stored(QLineEdit *edit, const QString &text);
 

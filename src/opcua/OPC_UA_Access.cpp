@@ -51,25 +51,29 @@ TOPC_UA_Variable Variable_From(const QStringList &cells, bool write_table)
     return variable;
 }
 
-// A row the user put something into: the Enable box alone does not count, as every
-// empty row carries it.
-bool Is_Filled(const QStringList &cells)
+// A row the user put something into: text in a cell that is no check box (every
+// empty row carries a ticked Enable, and an empty write row unticked boxes).
+bool Is_Used(const QStringList &cells, bool write_table)
 {
-    return std::any_of(cells.cbegin() + 1, cells.cend(),
-                       [](const QString &cell) { return !cell.isEmpty(); });
+    for (int column = V_Display_Name; column <= int(cells.size()); ++column) {
+        const bool check_box = write_table && column >= W_On_Change && column <= W_On_Timer;
+        if (!check_box && !cells.at(column - 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
-int End_Of(const QList<TOPC_UA_Variable> &variables)
+qint64 End_Of(const QList<TOPC_UA_Variable> &variables)
 {
-    int end = 0;
+    qint64 end = 0;
     for (const TOPC_UA_Variable &variable : variables) {
-        end = std::max(end, Conversions::Str_To_Int(variable.Position, 0) +
+        end = std::max(end, qint64(Conversions::Str_To_Int(variable.Position, 0)) +
                                 GetLenVarType(variable.VarType()));
     }
     return end;
 }
 
-void Lay_Out(QList<TOPC_UA_Variable> &variables, int start)
+void Lay_Out(QList<TOPC_UA_Variable> &variables, qint64 start)
 {
     for (TOPC_UA_Variable &variable : variables) {
         variable.Position = QString::number(start);
@@ -161,18 +165,19 @@ Committed Commit_Rows(const Row_Table &rows, bool write_table)
     // A Display Name of blanks is not empty: it keeps the run going.
     for (; row < rows.size() && !rows.at(row).value(V_Display_Name - 1).isEmpty(); ++row)
         committed.variables.append(Variable_From(rows.at(row), write_table));
-    int last_filled = int(rows.size()) - 1;
-    while (last_filled >= row && !Is_Filled(rows.at(last_filled)))
-        --last_filled;
-    if (last_filled >= row)
-        committed.held = rows.mid(row, last_filled - row + 1);
+    // The rows from the blank one on are held, in place, when one below it is used.
+    int last_used = int(rows.size()) - 1;
+    while (last_used > row && !Is_Used(rows.at(last_used), write_table))
+        --last_used;
+    if (last_used > row)
+        committed.held = rows.mid(row, last_used - row + 1);
     return committed;
 }
 
-std::pair<int, int> Start_Position(const QList<TOPC_UA_Server> &servers, int index)
+std::pair<qint64, qint64> Start_Position(const QList<TOPC_UA_Server> &servers, int index)
 {
-    int read = 0;
-    int write = 0;
+    qint64 read = 0;
+    qint64 write = 0;
     for (int earlier = 0; earlier < index && earlier < servers.size(); ++earlier) {
         read = std::max(read, End_Of(servers.at(earlier).Var_List_R));
         write = std::max(write, End_Of(servers.at(earlier).Var_List_W));

@@ -25,7 +25,9 @@ Row_Table Variable_Table_Rows(const QList<TOPC_UA_Variable> &variables, const Ro
 struct Committed
 {
     QList<TOPC_UA_Variable> variables;
-    Row_Table held; // from the first row without a Display Name to the last filled row
+    // From the first row without a Display Name to the last used row, when a row
+    // below that first one is used; empty otherwise.
+    Row_Table held;
 };
 
 // The commit of a variables table (every data row): the unbroken run of rows from
@@ -34,7 +36,8 @@ Committed Commit_Rows(const Row_Table &rows, bool write_table);
 
 // Where automatic positions of server `index` start, read and write: after the
 // highest end among all servers before it.
-std::pair<int, int> Start_Position(const QList<TOPC_UA_Server> &servers, int index);
+// Positions a disabled variable holds are not checked, so the sums can exceed an int.
+std::pair<qint64, qint64> Start_Position(const QList<TOPC_UA_Server> &servers, int index);
 // Lays the variables of server `index` one after the other from Start_Position().
 void Auto_Position(QList<TOPC_UA_Server> &servers, int index);
 

@@ -124,6 +124,17 @@ bool Load_Server(const Xml_Element &element, TOPC_UA_Server &server, QString *er
            Load_Variables(*write, server.Var_List_W, error);
 }
 
+// An index outside 0 to 65535 is written as it was typed, so that it comes back
+// refused rather than cut to 16 bits; only a text that is no integer at all, which
+// would stop the next load, is written as the number it stands for.
+QString Name_Space_Text(const TOPC_UA_Variable &variable)
+{
+    const std::optional<QString> &rejected = variable.Rejected_NameSpaceIndex();
+    return rejected && Conversions::Integer_Text(*rejected)
+               ? *rejected
+               : QString::number(variable.nameSpaceIndex);
+}
+
 void Write_Variable(QXmlStreamWriter &xml, const TOPC_UA_Variable &variable)
 {
     xml.writeStartElement(Variable);
@@ -132,7 +143,7 @@ void Write_Variable(QXmlStreamWriter &xml, const TOPC_UA_Variable &variable)
     xml.writeAttribute(QStringLiteral("NodeType"), variable.NodeType());
     xml.writeAttribute(QStringLiteral("NodeID"), variable.NodeID());
     xml.writeAttribute(QStringLiteral("VarType"), variable.VarType());
-    xml.writeAttribute(QStringLiteral("NameSpaceIndex"), QString::number(variable.nameSpaceIndex));
+    xml.writeAttribute(QStringLiteral("NameSpaceIndex"), Name_Space_Text(variable));
     xml.writeAttribute(QStringLiteral("OnChange"), Flag(variable.OnChange == QLatin1String("Y")));
     xml.writeAttribute(QStringLiteral("OnCMD"), Flag(variable.OnCMD == QLatin1String("Y")));
     xml.writeAttribute(QStringLiteral("OnTimer"), Flag(variable.OnTimer == QLatin1String("Y")));
@@ -210,7 +221,7 @@ bool Save(const QString &path, const QList<TOPC_UA_Server> &servers, QString *er
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return Save_File_Atomically(path, bytes, error);
+    return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
 } // namespace OPC_UA_Client_File

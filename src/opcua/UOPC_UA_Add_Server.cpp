@@ -5,6 +5,7 @@
 #include "common/Messenger.h"
 #include "common/Program_State.h"
 #include "common/Title_Band.h"
+#include "common/Typing_Rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +78,8 @@ TFOPC_UA_Add_Server::TFOPC_UA_Add_Server(Program_State &state, Messenger &messag
     E_Mnemonic = Named(new QLineEdit(this), "E_Mnemonic");
     for (QPlainTextEdit *box : {RE_Certificate, RE_Priv_Key})
         box->setTabChangesFocus(true);
+    for (QLineEdit *field : {E_Server_Add, E_User, E_Pass, E_Mnemonic})
+        Typing_Rules::Lift_Qt_Limit(field);
 
     button_band_ = Named(new QWidget(this), "P_Button");
     Btn_OK = Named(new QPushButton(button_band_), "Btn_OK");

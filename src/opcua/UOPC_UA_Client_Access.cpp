@@ -90,7 +90,7 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(Program_State &state, Messenger &
     layout->addLayout(server_buttons);
     L_Variables_List_Title = Look::Grey_Bold_Label(this);
     L_Variables_List_Title->setObjectName(QStringLiteral("L_Variables_List_Title"));
-    Place_Above_Tables(area, L_Variables_List_Title);
+    Place_Above_Tables(area, L_Variables_List_Title, 190);
 
     Btn_AutoPosition = new QPushButton(this);
     Btn_AutoPosition->setObjectName(QStringLiteral("Btn_AutoPosition"));
@@ -207,7 +207,13 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
     Erase_OPC_UA_Var_R_List();
     Erase_OPC_UA_Var_W_List();
     Ind_Server = Selected_Server();
-    if (Ind_Server < 0)
+    // Rows typed while no server is selected would belong to none and be lost.
+    const bool editable = Ind_Server >= 0;
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{View(Read), View(Write), Btn_DelRow, Btn_InsRow,
+                                          Btn_CopyRow, Btn_PasteRow, Btn_AutoPosition})
+        control->setEnabled(editable);
+    if (!editable)
         return;
     const TOPC_UA_Server &server = OPC_UA_Server_List.at(Ind_Server);
     Table(Read)->Set_Rows(
@@ -419,7 +425,7 @@ bool TFOPC_UA_Client_Access::Controllo_Dati()
 void TFOPC_UA_Client_Access::Btn_OKClick()
 {
     Commit_Tables();
-    if (!Controllo_Dati() || !May_Replace_File())
+    if (!May_Replace_File() || !Controllo_Dati())
         return;
     QString error;
     if (!OPC_UA_Client_File::Save(state_.File_OPC_UA_Client, OPC_UA_Server_List, &error)) {

@@ -58,7 +58,7 @@ bool Write(const QString &path, const Values &values, QString *error)
         xml.writeTextElement(ParGen_Keys::Element(index), values.value(index));
     xml.writeEndElement();
     bytes.append("\r\n<!--SW_VERSION = 1.001-->\r\n");
-    return Save_File_Atomically(path, bytes, error);
+    return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
 } // namespace ParGen_File

@@ -87,12 +87,16 @@ TEST(OPC_UA_Access, AutoPositionsFollowTheHighestEndOfEveryEarlierServer)
     EXPECT_EQ(servers.at(0).Var_List_R.at(0).Position, "0");
     EXPECT_EQ(servers.at(0).Var_List_R.at(1).Position, "2");
     EXPECT_EQ(servers.at(0).Var_List_R.at(2).Position, "6");
-    EXPECT_EQ(Start_Position(servers, 1), std::make_pair(26, 0));
-    EXPECT_EQ(Start_Position(servers, 2), std::make_pair(26, 0))
+    EXPECT_EQ(Start_Position(servers, 1), std::make_pair(qint64(26), qint64(0)));
+    EXPECT_EQ(Start_Position(servers, 2), std::make_pair(qint64(26), qint64(0)))
         << "an empty server between does not restart the positions";
     Auto_Position(servers, 2);
     EXPECT_EQ(servers.at(2).Var_List_R.at(0).Position, "26");
     EXPECT_EQ(servers.at(2).Var_List_R.at(1).Position, "34");
+
+    // A disabled variable's position is not checked: any integer text can stand there.
+    servers[0].Var_List_R[1].Position = "2147483640";
+    EXPECT_EQ(Start_Position(servers, 1).first, qint64(2147483640) + 4);
 }
 
 TEST(OPC_UA_Access, ValidationNamesServerAndVariable)
@@ -148,6 +152,23 @@ TEST(OPC_UA_Access, ValidationNamesServerAndVariable)
         const std::optional<Failure> failure = Controllo_Dati(servers);
         EXPECT_EQ(failure ? Message(*failure, texts) : QString(), c.message);
     }
+}
+
+TEST(OPC_UA_Access, OnlyUsedRowsBelowABlankDisplayNameAreHeld)
+{
+    QStringList cleared = Read_Row("b");
+    cleared[OPC_UA_Tables::V_Display_Name - 1] = "";
+    QStringList ticked = Empty_Row(12); // a write row with only On Timer ticked
+    ticked[OPC_UA_Tables::W_On_Timer - 1] = "Y";
+    QStringList blanks = Empty_Row(9);
+    blanks[OPC_UA_Tables::R_Mnemonic - 1] = " ";
+    EXPECT_TRUE(Commit_Rows({Read_Row("a"), cleared}, false).held.isEmpty())
+        << "the last row without a name ends the list, nothing below it is used";
+    EXPECT_TRUE(Commit_Rows({Read_Row("a"), Empty_Row(9), blanks}, false).held.isEmpty());
+    EXPECT_TRUE(
+        Commit_Rows({Write_Row("a", "N", "", "0"), Empty_Row(12), ticked}, true).held.isEmpty());
+    EXPECT_EQ(Commit_Rows({Read_Row("a"), cleared, Empty_Row(9), Read_Row("d")}, false).held,
+              (Row_Table{cleared, Empty_Row(9), Read_Row("d")}));
 }
 
 TEST(OPC_UA_Access, HeldRowsAreRefusedNamingTheBlankRow)

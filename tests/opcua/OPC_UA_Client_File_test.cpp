@@ -95,6 +95,27 @@ TEST_F(OPC_UA_Client_File_Test, SavesTheWholeTreeAndLoadsItBack)
     EXPECT_TRUE(loaded.at(1).Var_List_R.isEmpty());
 }
 
+TEST_F(OPC_UA_Client_File_Test, WhatWouldChangeOnTheWayIsNotSavedSilently)
+{
+    QList<TOPC_UA_Server> servers = Two_Servers();
+    TOPC_UA_Variable &variable = servers[0].Var_List_R[0];
+    variable.Enable = false;
+    variable.Set_NameSpaceIndex("70000");
+    QString error;
+    ASSERT_TRUE(OPC_UA_Client_File::Save(path, servers, &error));
+    QList<TOPC_UA_Server> loaded;
+    ASSERT_TRUE(OPC_UA_Client_File::Load(path, loaded, &error));
+    EXPECT_EQ(loaded.at(0).Var_List_R.at(0).NameSpaceIndex_Text(), "70000")
+        << "an index out of range comes back as typed, still refused when enabled";
+    EXPECT_TRUE(loaded.at(0).Var_List_R.at(0).Rejected_NameSpaceIndex());
+
+    const QByteArray before = Read_File(path);
+    servers[0].Mnemonic = "x\x01y";
+    EXPECT_FALSE(OPC_UA_Client_File::Save(path, servers, &error));
+    EXPECT_TRUE(error.contains("control character")) << error.toStdString();
+    EXPECT_EQ(Read_File(path), before) << "the file on disk is kept";
+}
+
 TEST_F(OPC_UA_Client_File_Test, IndentedFilesAndOddValuesLoad)
 {
     Write_File(path,

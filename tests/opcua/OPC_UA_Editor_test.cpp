@@ -108,6 +108,25 @@ TEST_F(OPC_UA_Editor, OpensWithoutFileOnOneBlankServerAndFullTables)
         Read_File(state.File_OPC_UA_Client).contains("<OPC_UA_Server_List/>"));
 }
 
+TEST_F(OPC_UA_Editor, TablesTakeNoInputWhileTheyShowNoServer)
+{
+    editor.resize(1150, 660);
+    editor.show();
+    EXPECT_FALSE(editor.View(TFOPC_UA_Client_Access::Read)->isEnabled());
+    EXPECT_FALSE(editor.Btn_InsRow->isEnabled());
+    EXPECT_FALSE(editor.Btn_AutoPosition->isEnabled());
+    When_Dialog_Opens([this] {
+        dialog.E_Server_Add->setText("opc.tcp://x");
+        dialog.Btn_OK->click();
+    });
+    editor.Btn_Add_Server->click();
+    EXPECT_TRUE(editor.View(TFOPC_UA_Client_Access::Read)->isEnabled());
+    // The tables get the room the window has; the server list keeps a band of it.
+    const Grid_View *read = editor.View(TFOPC_UA_Client_Access::Read);
+    EXPECT_GE(read->viewport()->height() / read->rowHeight(0), 10);
+    editor.hide();
+}
+
 TEST_F(OPC_UA_Editor, EditsFollowTheServerWhoseListsTheTablesShow)
 {
     Save({Server("first", {Read_Row("a"), Read_Row("b")}), Server("second", {Read_Row("c")})});
@@ -263,6 +282,12 @@ TEST_F(OPC_UA_Editor, AddAndModifyGoThroughTheServerDialog)
     When_Dialog_Opens([this] { dialog.Btn_Cancel->click(); });
     editor.Btn_Modify_Server->click();
     EXPECT_EQ(editor.OPC_UA_Server_List.at(0).SecurityPolicy, "AES 256 SHA 256 RSA PSS");
+
+    const QString long_text(40000, u'm');
+    editor.OPC_UA_Server_List[0].Mnemonic = long_text;
+    When_Dialog_Opens([this] { dialog.Btn_OK->click(); });
+    editor.Btn_Modify_Server->click();
+    EXPECT_EQ(editor.OPC_UA_Server_List.at(0).Mnemonic, long_text) << "no field limits its length";
 }
 
 class OPC_UA_Server_Dialog : public Active_Configuration

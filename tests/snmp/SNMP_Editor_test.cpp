@@ -225,7 +225,8 @@ TEST_F(SNMP_Editor, RowsBeyondTheTableAreReportedAndNotDroppedSilently)
     messages.shown.clear();
     messages.answers = {Messenger::Answer::No};
     editor.Btn_OKClick();
-    EXPECT_EQ(messages.shown.value(0).text, state.Text(2989));
+    EXPECT_EQ(messages.shown.value(0).text, state.Text(1109))
+        << "the file was read, only not in full";
     EXPECT_EQ(Read_File(state.File_SNMP_Trap), file);
 }
 
