@@ -11,4 +11,5 @@ public:
     Answer Question(const QString &) override { return Answer::No; }
     Answer Question_With_Cancel(const QString &) override { return Answer::Cancel; }
     QString Save_File_Name(const QString &, const QString &) override { return {}; }
+    QString Open_File_Name(const QString &, const QString &) override { return {}; }
 };

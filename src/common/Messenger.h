@@ -25,4 +25,6 @@ public:
     // A save-file dialog; the chosen path, or empty when the user cancelled. The
     // caller asks about overwriting.
     virtual QString Save_File_Name(const QString &start_dir, const QString &filter) = 0;
+    // An open-file dialog; the chosen path, or empty when the user cancelled.
+    virtual QString Open_File_Name(const QString &start_dir, const QString &filter) = 0;
 };

@@ -60,3 +60,8 @@ QString Qt_Messenger::Save_File_Name(const QString &start_dir, const QString &fi
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start_dir, filter,
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
+
+QString Qt_Messenger::Open_File_Name(const QString &start_dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), start_dir, filter);
+}

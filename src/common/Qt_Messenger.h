@@ -13,6 +13,7 @@ public:
     Answer Question(const QString &text) override;
     Answer Question_With_Cancel(const QString &text) override;
     QString Save_File_Name(const QString &start_dir, const QString &filter) override;
+    QString Open_File_Name(const QString &start_dir, const QString &filter) override;
 
 private:
     QString title_;

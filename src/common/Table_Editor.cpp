@@ -1,5 +1,7 @@
 #include "Table_Editor.h"
 
+#include "Atomic_File.h"
+#include "Csv.h"
 #include "File_Message.h"
 #include "Grid_Model.h"
 #include "Grid_Rows.h"
@@ -7,16 +9,20 @@
 #include "Look.h"
 #include "Messenger.h"
 #include "Row_File.h"
+#include "Table_Csv.h"
 #include "Title_Band.h"
 #include "common/Program_State.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +31,12 @@ namespace {
 constexpr int Blank_Key_Row_Text = 1108;
 constexpr int Rows_Left_Out_Text = 1110;
 constexpr int Replace_Partly_Read_Text = 1109;
+constexpr int Export_CSV_Text = 1111;
+constexpr int Import_CSV_Text = 1112;
+constexpr int CSV_Hint_Text = 1113;
+constexpr int Lines_Not_Taken_Text = 1114;
+constexpr int Replace_Rows_Text = 1115;
+const QString CSV_Filter = QStringLiteral("CSV (*.csv)");
 
 } // namespace
 
@@ -64,6 +76,18 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
     Btn_InsRow = Look::Band_Button("Btn_InsRow", this);
     Btn_CopyRow = Look::Band_Button("Btn_CopyRow", this);
     Btn_PasteRow = Look::Band_Button("Btn_PasteRow", this);
+    Btn_CSV = new QToolButton(title_);
+    Btn_CSV->setObjectName(QStringLiteral("Btn_CSV"));
+    Btn_CSV->setPopupMode(QToolButton::InstantPopup);
+    Btn_CSV->setText(QStringLiteral("CSV"));
+    export_csv_ = new QAction(this);
+    import_csv_ = new QAction(this);
+    Btn_CSV->addAction(export_csv_);
+    Btn_CSV->addAction(import_csv_);
+    title_->Add_Right(Btn_CSV);
+    connect(export_csv_, &QAction::triggered, this, &Table_Editor::Export_CSV);
+    connect(import_csv_, &QAction::triggered, this, &Table_Editor::Import_CSV);
+
     band_ = new QHBoxLayout;
     band_->setContentsMargins(16, 6, 16, 6);
     band_->setSpacing(8);
@@ -99,6 +123,9 @@ void Table_Editor::Set_Lang()
         button->setText(state_.Text(texts.first));
         button->setToolTip(state_.Text(texts.second));
     }
+    export_csv_->setText(state_.Text(Export_CSV_Text));
+    import_csv_->setText(state_.Text(Import_CSV_Text));
+    Look::Set_Hint(Btn_CSV, state_.Text(CSV_Hint_Text));
     for (int table = 0; table < Table_Count(); ++table) {
         const Grid_Declaration &declaration = Table(table)->Declaration();
         PC_Tables->setTabText(table, declaration.page_text >= 0 ? state_.Text(declaration.page_text)
@@ -206,6 +233,76 @@ bool Table_Editor::May_Replace_File()
     const int question = load_problem_ == Load_Problem::Unreadable ? declaration_.replace_question
                                                                    : Replace_Partly_Read_Text;
     return messages_.Question(state_.Text(question)) == Messenger::Answer::Yes;
+}
+
+QStringList Table_Editor::Data_Headers(int table) const
+{
+    QStringList headers;
+    for (int column = 1; column < Table(table)->Column_Count(); ++column)
+        headers.append(Table(table)->Header(column));
+    return headers;
+}
+
+QStringList Table_Editor::Empty_Row(int table) const
+{
+    QStringList row(Table(table)->Column_Count() - 1);
+    if (declaration_.insert_marks_row && !row.isEmpty())
+        row[0] = Checked;
+    return row;
+}
+
+void Table_Editor::Export_CSV()
+{
+    const int table = Visible_Table();
+    QString path = messages_.Save_File_Name(state_.Active_Conf_Dir, CSV_Filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    const QByteArray csv =
+        Csv::Write(Table_Csv::Export(Data_Headers(table), Table(table)->Rows_In_Use()));
+    QString error;
+    if (!Save_File_Atomically(path, csv, &error))
+        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
+}
+
+void Table_Editor::Import_CSV()
+{
+    const int table = Visible_Table();
+    const QString path = messages_.Open_File_Name(state_.Active_Conf_Dir, CSV_Filter);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    // A CSV of a table is small; a file much larger is not one.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024) {
+        messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path,
+                                     file.isOpen() ? QStringLiteral("the file is too large")
+                                                   : file.errorString()));
+        return;
+    }
+    const Csv::Read_Result csv = Csv::Read(file.readAll());
+    if (!csv.error.isEmpty()) {
+        messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path, csv.error));
+        return;
+    }
+    Grid_Model &model = *Table(table);
+    const Table_Csv::Imported imported =
+        Table_Csv::Import(model.Declaration(), Data_Headers(table), csv.lines, model.Last_Row());
+    if (!model.Rows_In_Use().isEmpty() &&
+        messages_.Question(state_.Text(Replace_Rows_Text)) != Messenger::Answer::Yes)
+        return;
+    Row_Table rows = imported.rows;
+    while (rows.size() < model.Last_Row())
+        rows.append(Empty_Row(table));
+    model.Set_Rows(1, rows);
+    if (!imported.refused.isEmpty()) {
+        // The first lines say enough; a long list would not fit on the screen.
+        const QStringList shown = imported.refused.mid(0, 20);
+        QString text = state_.Text(Lines_Not_Taken_Text) + u'\n' + shown.join(u'\n');
+        if (imported.refused.size() > shown.size())
+            text += QStringLiteral("\n(+%1)").arg(imported.refused.size() - shown.size());
+        messages_.Warning(text);
+    }
 }
 
 void Table_Editor::Btn_DelRowClick()

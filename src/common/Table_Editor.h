@@ -10,11 +10,13 @@ class Grid_Model;
 class Grid_View;
 class Messenger;
 class Program_State;
+class QAction;
 class QHBoxLayout;
 class QPushButton;
 class QSplitter;
 class QVBoxLayout;
 class QTabWidget;
+class QToolButton;
 class Title_Band;
 
 // The texts of the parts every table editor shares.
@@ -66,6 +68,10 @@ public:
     // (Insert Row makes one) would drop them. Shows the first such row and says so.
     bool Check_Rows_In_Use();
 
+    // The visible table's rows in use to a CSV file, and rows from one into it.
+    void Export_CSV();
+    void Import_CSV();
+
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
@@ -81,6 +87,7 @@ public:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QToolButton *Btn_CSV;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +111,10 @@ protected:
     Messenger &messages_;
 
 private:
+    QStringList Data_Headers(int table) const;
+    // Every row of the table back to the empty row the editor starts from.
+    QStringList Empty_Row(int table) const;
+
     Table_Editor_Declaration declaration_;
     enum class Load_Problem
     {
@@ -112,6 +123,8 @@ private:
         Rows_Left_Out
     };
     Load_Problem load_problem_ = Load_Problem::None;
+    QAction *export_csv_;
+    QAction *import_csv_;
     Title_Band *title_;
     QSplitter *body_;
     QVBoxLayout *tables_area_;

@@ -2,6 +2,7 @@
 
 #include "Look.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 Title_Band::Title_Band(const QString &sw_code, QWidget *parent) : QFrame(parent)
@@ -13,4 +14,15 @@ Title_Band::Title_Band(const QString &sw_code, QWidget *parent) : QFrame(parent)
     L_SW_Desc = Look::Grey_Bold_Label(this);
     L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     L_SW_Desc->move(16, 42);
+}
+
+void Title_Band::Add_Right(QWidget *widget)
+{
+    auto *row = qobject_cast<QHBoxLayout *>(layout());
+    if (!row) {
+        row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->addStretch();
+    }
+    row->addWidget(widget, 0, Qt::AlignTop);
 }

@@ -14,6 +14,9 @@ public:
 
     Title_Band(const QString &sw_code, QWidget *parent);
 
+    // Places `widget` at the right end of the band.
+    void Add_Right(QWidget *widget);
+
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
 };

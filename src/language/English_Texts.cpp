@@ -183,6 +183,11 @@ constexpr English_Text kTexts[] = {
            "with what is shown?"},
     {1110, "Warning! %d rows of the file do not fit in the tables and are not shown; saving would "
            "drop them. The file is: "},
+    {1111, "Export the table to a CSV file..."},
+    {1112, "Import rows from a CSV file..."},
+    {1113, "Export or import the rows of the visible table as CSV, for spreadsheet programs"},
+    {1114, "Warning! These lines of the file were not taken into the table:"},
+    {1115, "The table holds rows. Do you want to replace them with the rows of the file?"},
     {1200, "OCP UA Client Access"},
     {1201, "OCP UA Client Access"},
     {1202, "OPC UA Server List"},

@@ -20,6 +20,7 @@ public:
     QList<Shown> shown;
     QList<Answer> answers;
     QStringList save_names; // answers of the save dialogs, in order
+    QStringList open_names; // answers of the open dialogs, in order
 
     void Error(const QString &text) override { shown.append({QStringLiteral("error"), text}); }
     void Warning(const QString &text) override { shown.append({QStringLiteral("warning"), text}); }
@@ -38,6 +39,12 @@ public:
     {
         shown.append({QStringLiteral("save"), start_dir + u'|' + filter});
         return save_names.isEmpty() ? QString() : save_names.takeFirst();
+    }
+
+    QString Open_File_Name(const QString &start_dir, const QString &filter) override
+    {
+        shown.append({QStringLiteral("open"), start_dir + u'|' + filter});
+        return open_names.isEmpty() ? QString() : open_names.takeFirst();
     }
 
     QStringList Errors() const
