@@ -1,9 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Replaces `path` with `contents` in one step: on any failure the old file stays
 // as it was. On failure `error` (when given) receives the system's reason.
 bool Save_File_Atomically(const QString &path, const QByteArray &contents,
                           QString *error = nullptr);
+
+struct File_Contents
+{
+    QString path;
+    QByteArray contents;
+};
+
+// Replaces all the files or none: each is written in full beside its place first,
+// and only then are they put in place, one after the other; should one of those last
+// steps fail, the files already replaced get their old contents back. Meant for a few
+// small files that only make sense together. On failure `failed_path` names the file
+// and `error` gives the system's reason.
+bool Save_Files_Together(const QList<File_Contents> &files, QString *failed_path, QString *error);

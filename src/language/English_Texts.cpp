@@ -171,6 +171,8 @@ constexpr English_Text kTexts[] = {
     {1020, "Execute Update Firmware"},
     {1036, "Device Not Found!"},
     {1037, "Error!!! Check the Ip Address"},
+    {1038, "Error!!! The OPC UA servers and variables need %d bytes in the configuration image, "
+           "but only %d bytes fit. Disable or delete variables, or shorten their texts."},
     {1100, "Row Already used. Do you want to overwrite the values?"},
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, "Error!!! Copy a valid row before Paste it"},

@@ -10,13 +10,7 @@ namespace OPC_UA_Client_File {
 
 namespace {
 
-const QString Root = QStringLiteral("OPC_UA_Client");
-const QString Server_List = QStringLiteral("OPC_UA_Server_List");
-const QString Server = QStringLiteral("OPC_UA_Server");
-const QString Variables = QStringLiteral("OPC_UA_Variables");
-const QString Read_Var = QStringLiteral("OPC_UA_Read_Var");
-const QString Write_Var = QStringLiteral("OPC_UA_Write_Var");
-const QString Variable = QStringLiteral("Variable");
+using namespace OPC_UA_Client_Names;
 
 QString Flag(bool on)
 {
@@ -65,18 +59,18 @@ const Xml_Element *Child(const Xml_Element &parent, const QString &name, QString
 bool Load_Variable(const Xml_Element &element, TOPC_UA_Variable &variable, QString *error)
 {
     Required required(element, error);
-    variable.Enable = element.Attribute(u"Enable") == QLatin1String("1");
-    variable.DispalyName = required(QStringLiteral("DisplayName"));
-    variable.Set_NodeType(required(QStringLiteral("NodeType")));
-    variable.Set_NodeID(required(QStringLiteral("NodeID")));
-    variable.Set_VarType(required(QStringLiteral("VarType")));
-    const QString name_space = required(QStringLiteral("NameSpaceIndex"));
-    variable.OnChange = Yes_No(element.Attribute(u"OnChange"));
-    variable.OnCMD = Yes_No(element.Attribute(u"OnCMD"));
-    variable.OnTimer = Yes_No(element.Attribute(u"OnTimer"));
-    variable.Time = required(QStringLiteral("Time"));
-    variable.Position = required(QStringLiteral("Position"));
-    variable.Mnemonic = required(QStringLiteral("Mnemonic"));
+    variable.Enable = element.Attribute(Enable) == QLatin1String("1");
+    variable.DispalyName = required(DisplayName);
+    variable.Set_NodeType(required(NodeType));
+    variable.Set_NodeID(required(NodeID));
+    variable.Set_VarType(required(VarType));
+    const QString name_space = required(NameSpaceIndex);
+    variable.OnChange = Yes_No(element.Attribute(OnChange));
+    variable.OnCMD = Yes_No(element.Attribute(OnCMD));
+    variable.OnTimer = Yes_No(element.Attribute(OnTimer));
+    variable.Time = required(Time);
+    variable.Position = required(Position);
+    variable.Mnemonic = required(Mnemonic);
     if (!error->isEmpty())
         return false;
     if (!Conversions::Integer_Text(name_space)) {
@@ -103,16 +97,16 @@ bool Load_Variables(const Xml_Element &list, QList<TOPC_UA_Variable> &variables,
 bool Load_Server(const Xml_Element &element, TOPC_UA_Server &server, QString *error)
 {
     Required required(element, error);
-    server.Enable = element.Attribute(u"Enable") == QLatin1String("1");
-    server.ServerAddress = required(QStringLiteral("ServerAddress"));
-    server.Authorization = required(QStringLiteral("Authorization"));
-    server.UserName = required(QStringLiteral("UserName"));
-    server.Password = required(QStringLiteral("Password"));
-    server.Certificate = required(QStringLiteral("Certificate"));
-    server.PrivateKey = required(QStringLiteral("PrivateKey"));
-    server.SecurityType = required(QStringLiteral("SecurityType"));
-    server.SecurityPolicy = required(QStringLiteral("SecurityPolicy"));
-    server.Mnemonic = required(QStringLiteral("Mnemonic"));
+    server.Enable = element.Attribute(Enable) == QLatin1String("1");
+    server.ServerAddress = required(ServerAddress);
+    server.Authorization = required(Authorization);
+    server.UserName = required(UserName);
+    server.Password = required(Password);
+    server.Certificate = required(Certificate);
+    server.PrivateKey = required(PrivateKey);
+    server.SecurityType = required(SecurityType);
+    server.SecurityPolicy = required(SecurityPolicy);
+    server.Mnemonic = required(Mnemonic);
     if (!error->isEmpty())
         return false;
     const Xml_Element *variables = Child(element, Variables, error);
@@ -125,34 +119,34 @@ bool Load_Server(const Xml_Element &element, TOPC_UA_Server &server, QString *er
 void Write_Variable(QXmlStreamWriter &xml, const TOPC_UA_Variable &variable)
 {
     xml.writeStartElement(Variable);
-    xml.writeAttribute(QStringLiteral("Enable"), Flag(variable.Enable));
-    xml.writeAttribute(QStringLiteral("DisplayName"), variable.DispalyName);
-    xml.writeAttribute(QStringLiteral("NodeType"), variable.NodeType());
-    xml.writeAttribute(QStringLiteral("NodeID"), variable.NodeID());
-    xml.writeAttribute(QStringLiteral("VarType"), variable.VarType());
-    xml.writeAttribute(QStringLiteral("NameSpaceIndex"), QString::number(variable.nameSpaceIndex));
-    xml.writeAttribute(QStringLiteral("OnChange"), Flag(variable.OnChange == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("OnCMD"), Flag(variable.OnCMD == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("OnTimer"), Flag(variable.OnTimer == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("Time"), variable.Time);
-    xml.writeAttribute(QStringLiteral("Position"), variable.Position);
-    xml.writeAttribute(QStringLiteral("Mnemonic"), variable.Mnemonic);
+    xml.writeAttribute(Enable, Flag(variable.Enable));
+    xml.writeAttribute(DisplayName, variable.DispalyName);
+    xml.writeAttribute(NodeType, variable.NodeType());
+    xml.writeAttribute(NodeID, variable.NodeID());
+    xml.writeAttribute(VarType, variable.VarType());
+    xml.writeAttribute(NameSpaceIndex, QString::number(variable.nameSpaceIndex));
+    xml.writeAttribute(OnChange, Flag(variable.OnChange == QLatin1String("Y")));
+    xml.writeAttribute(OnCMD, Flag(variable.OnCMD == QLatin1String("Y")));
+    xml.writeAttribute(OnTimer, Flag(variable.OnTimer == QLatin1String("Y")));
+    xml.writeAttribute(Time, variable.Time);
+    xml.writeAttribute(Position, variable.Position);
+    xml.writeAttribute(Mnemonic, variable.Mnemonic);
     xml.writeEndElement();
 }
 
 void Write_Server(QXmlStreamWriter &xml, const TOPC_UA_Server &server)
 {
     xml.writeStartElement(Server);
-    xml.writeAttribute(QStringLiteral("Enable"), Flag(server.Enable));
-    xml.writeAttribute(QStringLiteral("ServerAddress"), server.ServerAddress);
-    xml.writeAttribute(QStringLiteral("Authorization"), server.Authorization);
-    xml.writeAttribute(QStringLiteral("UserName"), server.UserName);
-    xml.writeAttribute(QStringLiteral("Password"), server.Password);
-    xml.writeAttribute(QStringLiteral("Certificate"), server.Certificate);
-    xml.writeAttribute(QStringLiteral("PrivateKey"), server.PrivateKey);
-    xml.writeAttribute(QStringLiteral("SecurityType"), server.SecurityType);
-    xml.writeAttribute(QStringLiteral("SecurityPolicy"), server.SecurityPolicy);
-    xml.writeAttribute(QStringLiteral("Mnemonic"), server.Mnemonic);
+    xml.writeAttribute(Enable, Flag(server.Enable));
+    xml.writeAttribute(ServerAddress, server.ServerAddress);
+    xml.writeAttribute(Authorization, server.Authorization);
+    xml.writeAttribute(UserName, server.UserName);
+    xml.writeAttribute(Password, server.Password);
+    xml.writeAttribute(Certificate, server.Certificate);
+    xml.writeAttribute(PrivateKey, server.PrivateKey);
+    xml.writeAttribute(SecurityType, server.SecurityType);
+    xml.writeAttribute(SecurityPolicy, server.SecurityPolicy);
+    xml.writeAttribute(Mnemonic, server.Mnemonic);
     xml.writeStartElement(Variables);
     xml.writeStartElement(Read_Var);
     for (const TOPC_UA_Variable &variable : server.Var_List_R)
