@@ -5,9 +5,13 @@
 #include "UNew_Project.h"
 #include "UOpenConf.h"
 #include "Web_Addresses.h"
+#include "common/File_Message.h"
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "image/UBoot.h"
+#include "image/USaveBincc.h"
+#include "image/Updater_Process.h"
 #include "pargen/UParGen.h"
 #include "snmp/Create_MIB.h"
 #include "snmp/USNMP_Trap_Access.h"
@@ -61,7 +65,8 @@ QLabel *Make_Label(const char *name, int left, int top, QWidget *parent)
 
 TFVelmoraFirmWare::TFVelmoraFirmWare(const QString &program_dir, Messenger &messages,
                                      QWidget *parent)
-    : QWidget(parent), state_(program_dir), messages_(messages)
+    : QWidget(parent), state_(program_dir), messages_(messages),
+      updater_(new Updater_Process(Updater_Process::Wait_Limit_Ms, this))
 {
     FormCreate();
     Create_Windows();
@@ -167,6 +172,8 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::New_Project, FNew_Project);
     FOpenConf = new TFOpenConf(state_, this);
     windows_.Join(Window_Id::OpenConf, FOpenConf);
+    FBoot = new TFBoot(state_, messages_, *updater_, this);
+    windows_.Join(Window_Id::Boot, FBoot);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
     windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
 }
@@ -246,7 +253,36 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         FSNMP_Trap_Access->exec();
     else if (button == Btn_SNMP_MIB)
         Create_MIB(state_, messages_);
-    // Steps 3 and 6 open their windows here as they are built.
+    else if (button == Btn_CreateBin)
+        Update_Device();
+    // Step 3 opens its window here when it is built.
+}
+
+void TFVelmoraFirmWare::Update_Device()
+{
+    // The updater may still be reading the bank files of the last compile.
+    if (updater_->Is_Running()) {
+        messages_.Error(state_.Text(Updater_Running_Text));
+        return;
+    }
+    const USaveBincc::Compile_Result compiled = USaveBincc::Compile_Image(state_);
+    if (!compiled.image) {
+        messages_.Error(USaveBincc::Compile_Message(state_.Texts, compiled.failure));
+        return;
+    }
+    USaveBincc::Write_Failure failure;
+    if (!USaveBincc::Write_Image_Files(state_, *compiled.image, &failure)) {
+        messages_.Error(
+            File_Message(state_.Texts, Cannot_Write_Text, failure.file, failure.reason));
+        return;
+    }
+    FBoot->Form_Type = 1;
+    FBoot->exec();
+}
+
+bool TFVelmoraFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
+{
+    return updater_->Start_Program(NomeSW, Parameter, tipo).started;
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

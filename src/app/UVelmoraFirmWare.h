@@ -14,6 +14,8 @@ class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
 class TFSNMP_Trap_Access;
+class TFBoot;
+class Updater_Process;
 
 // The main window: owns the program state and leads through the numbered steps.
 class TFVelmoraFirmWare : public QWidget, public Language_Window
@@ -33,6 +35,12 @@ public:
     void Open_Project();
     // Writes the settings file; false when it could not be written.
     bool Save_Setting();
+    // Step 6: compiles the configuration, writes its bank files and opens the update dialog.
+    void Update_Device();
+    // Starts an outside program and waits for it to end, at most 150 seconds; false
+    // when it did not start.
+    bool Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
+    Updater_Process &Updater() { return *updater_; }
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -57,6 +65,7 @@ public:
     TFParGen *FParGen;
     TFNew_Project *FNew_Project;
     TFOpenConf *FOpenConf;
+    TFBoot *FBoot;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
 
 protected:
@@ -73,4 +82,5 @@ private:
     Program_State state_;
     Messenger &messages_;
     Window_Registry windows_;
+    Updater_Process *updater_;
 };
