@@ -42,6 +42,7 @@ public:
                          2914, 2915, 2975},
                         QSize(1256, 600),
                         true,
+                        1109,
                         {&table}},
                        state, messages, nullptr)
     {

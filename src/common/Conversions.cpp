@@ -252,12 +252,14 @@ QString Var_Type_To_Str(int code)
 
 int Str_To_Var_Type(const QString &text)
 {
-    const QString upper = text.toUpper();
-    for (int code = 0; code < Var_Types().size(); ++code) {
-        if (Var_Types().at(code).toUpper() == upper)
-            return code;
-    }
-    return 1; // Int8, as the device expects for an unknown type
+    static const QStringList upper_types = [] {
+        QStringList upper;
+        for (const QString &type : Var_Types())
+            upper.append(type.toUpper());
+        return upper;
+    }();
+    const qsizetype code = upper_types.indexOf(text.toUpper());
+    return code < 0 ? 1 : int(code); // Int8, as the device expects for an unknown type
 }
 
 QString Node_ID_To_Str(const Discovered_Node_Id &node)

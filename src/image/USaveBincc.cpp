@@ -192,12 +192,24 @@ TOPC_UA_Var Read_Variable(const Xml_Element &element, bool is_read, QString &pro
     variable.identifierType =
         uint16_t(Conversions::Str_To_Node_Type(required.Text(Names::NodeType)));
     const QString node_id = required.Text(Names::NodeID);
-    // The file holds numeric identifiers in unsigned decimal; read them as the editor
-    // does, so that one above 2147483647 reaches the device unchanged.
-    variable.numeric = Numeric_Identifier(node_id).value_or(0);
-    variable.Astring = node_id;
-    Conversions::Str_To_Guid(node_id, variable.Guid);
-    variable.byteString = node_id;
+    // Only the identifier form the type selects reaches the image; the others are not
+    // worked out.
+    switch (variable.identifierType) {
+    case 0:
+        // The file holds numeric identifiers in unsigned decimal; read them as the editor
+        // does, so that one above 2147483647 reaches the device unchanged.
+        variable.numeric = Numeric_Identifier(node_id).value_or(0);
+        break;
+    case 3:
+        variable.Astring = node_id;
+        break;
+    case 4:
+        Conversions::Str_To_Guid(node_id, variable.Guid);
+        break;
+    default:
+        variable.byteString = node_id;
+        break;
+    }
     variable.position = uint32_t(required.Integer(Names::Position));
     variable.time = is_read ? uint32_t(required.Integer(Names::Time))
                             : uint32_t(Str_To_Int(required.Text(Names::Time), 0));
