@@ -5,6 +5,7 @@
 #include "common/Conversions.h"
 #include "common/File_Message.h"
 #include "common/Program_State.h"
+#include "common/Required_Attributes.h"
 #include "common/Xml_Document.h"
 #include "opcua/OPC_UA_Client_File.h"
 #include "pargen/ParGen_Keys.h"
@@ -26,14 +27,6 @@ using Conversions::Str_To_Int;
 Compile_Failure Failure(const QString &file, const QString &reason)
 {
     return {file, reason};
-}
-
-QString Where(const Xml_Element &element)
-{
-    return QStringLiteral("the element %1 at line %2, column %3")
-        .arg(element.name)
-        .arg(element.line)
-        .arg(element.column);
 }
 
 // ---- ParGen.xml: every key has its fallback; nothing in it stops the compile.
@@ -144,40 +137,6 @@ std::optional<Compile_Failure> Read_ParGen(const QString &path, QByteArray &bank
 
 // ---- OPC_UA_Client.xml: the enabled servers and variables must be complete.
 
-// The attributes an element must carry; the first one missing, or not an integer
-// where one is read, is the problem.
-class Required
-{
-public:
-    Required(const Xml_Element &element, QString &problem) : element_(element), problem_(problem) {}
-
-    QString Text(const QString &attribute)
-    {
-        if (!element_.Has_Attribute(attribute))
-            Note(QStringLiteral(" lacks the attribute ") + attribute);
-        return element_.Attribute(attribute);
-    }
-
-    int32_t Integer(const QString &attribute)
-    {
-        const QString text = Text(attribute);
-        const std::optional<int32_t> value = Conversions::Integer_Text(text);
-        if (!value && element_.Has_Attribute(attribute))
-            Note(QStringLiteral(": the %1 '%2' is not an integer").arg(attribute, text));
-        return value.value_or(0);
-    }
-
-private:
-    void Note(const QString &what)
-    {
-        if (problem_.isEmpty())
-            problem_ = Where(element_) + what;
-    }
-
-    const Xml_Element &element_;
-    QString &problem_;
-};
-
 bool Is_Enabled(const Xml_Element &element)
 {
     return element.Attribute(OPC_UA_Client_Names::Enable) == QLatin1String("1");
@@ -186,7 +145,7 @@ bool Is_Enabled(const Xml_Element &element)
 TOPC_UA_Var Read_Variable(const Xml_Element &element, bool is_read, QString &problem)
 {
     namespace Names = OPC_UA_Client_Names;
-    Required required(element, problem);
+    Required_Attributes required(element, problem);
     TOPC_UA_Var variable;
     variable.namespaceIndex = uint16_t(required.Integer(Names::NameSpaceIndex));
     variable.identifierType =
@@ -232,7 +191,7 @@ QString Read_Server(const Xml_Element &element, TOPC_UA_Server_Entry &server)
 {
     namespace Names = OPC_UA_Client_Names;
     QString problem;
-    Required required(element, problem);
+    Required_Attributes required(element, problem);
     server.texts = {required.Text(Names::ServerAddress), required.Text(Names::UserName),
                     required.Text(Names::Password), required.Text(Names::Certificate),
                     required.Text(Names::PrivateKey)};
@@ -247,11 +206,11 @@ QString Read_Server(const Xml_Element &element, TOPC_UA_Server_Entry &server)
 
     const Xml_Element *variables = element.Child(Names::Variables);
     if (!variables)
-        return Where(element) + QStringLiteral(" lacks the element ") + Names::Variables;
+        return Lacks_Element(element, Names::Variables);
     for (const QString &list_name : {Names::Read_Var, Names::Write_Var}) {
         const Xml_Element *list = variables->Child(list_name);
         if (!list)
-            return Where(*variables) + QStringLiteral(" lacks the element ") + list_name;
+            return Lacks_Element(*variables, list_name);
         const bool is_read = list_name == Names::Read_Var;
         for (const Xml_Element &child : list->children) {
             if (!Is_Enabled(child))
@@ -277,8 +236,7 @@ std::optional<Compile_Failure> Read_OPC_UA_Client(const QString &path, TOPC_UA_M
         return Failure(path, QStringLiteral("the element %1 is missing").arg(Names::Root));
     const Xml_Element *list = root.Child(Names::Server_List);
     if (!list)
-        return Failure(path,
-                       Where(root) + QStringLiteral(" lacks the element ") + Names::Server_List);
+        return Failure(path, Lacks_Element(root, Names::Server_List));
     for (const Xml_Element &element : list->children) {
         if (!Is_Enabled(element))
             continue;
@@ -398,8 +356,7 @@ std::optional<Compile_Failure> Read_SNMP_Trap(const QString &path, QList<Access_
     for (int i = 0; i < 2; ++i) {
         lists[i] = root.Child(tables[i]->list_element);
         if (!lists[i])
-            return Failure(path, Where(root) + QStringLiteral(" lacks the element ") +
-                                     tables[i]->list_element);
+            return Failure(path, Lacks_Element(root, tables[i]->list_element));
     }
     read = Read_Records(*lists[0], Read_Row_Attributes(), true);
     write = Read_Records(*lists[1], Write_Row_Attributes(), false);

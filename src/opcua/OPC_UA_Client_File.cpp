@@ -2,6 +2,7 @@
 
 #include "common/Atomic_File.h"
 #include "common/Conversions.h"
+#include "common/Required_Attributes.h"
 #include "common/Xml_Document.h"
 
 #include <QXmlStreamWriter>
@@ -22,59 +23,33 @@ QString Yes_No(const QString &stored)
     return stored == QLatin1String("1") ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString Where(const Xml_Element &element)
-{
-    return QStringLiteral("the element %1 at line %2, column %3")
-        .arg(element.name)
-        .arg(element.line)
-        .arg(element.column);
-}
-
-// Reads the attributes an element must have; the first one missing stops it.
-class Required
-{
-public:
-    Required(const Xml_Element &element, QString *error) : element_(element), error_(error) {}
-
-    QString operator()(const QString &attribute)
-    {
-        if (!element_.Has_Attribute(attribute) && error_->isEmpty())
-            *error_ = Where(element_) + QStringLiteral(" lacks the attribute ") + attribute;
-        return element_.Attribute(attribute);
-    }
-
-private:
-    const Xml_Element &element_;
-    QString *error_;
-};
-
 const Xml_Element *Child(const Xml_Element &parent, const QString &name, QString *error)
 {
     const Xml_Element *child = parent.Child(name);
     if (!child)
-        *error = Where(parent) + QStringLiteral(" lacks the element ") + name;
+        *error = Lacks_Element(parent, name);
     return child;
 }
 
 bool Load_Variable(const Xml_Element &element, TOPC_UA_Variable &variable, QString *error)
 {
-    Required required(element, error);
+    Required_Attributes required(element, *error);
     variable.Enable = element.Attribute(Enable) == QLatin1String("1");
-    variable.DispalyName = required(DisplayName);
-    variable.Set_NodeType(required(NodeType));
-    variable.Set_NodeID(required(NodeID));
-    variable.Set_VarType(required(VarType));
-    const QString name_space = required(NameSpaceIndex);
+    variable.DispalyName = required.Text(DisplayName);
+    variable.Set_NodeType(required.Text(NodeType));
+    variable.Set_NodeID(required.Text(NodeID));
+    variable.Set_VarType(required.Text(VarType));
+    const QString name_space = required.Text(NameSpaceIndex);
     variable.OnChange = Yes_No(element.Attribute(OnChange));
     variable.OnCMD = Yes_No(element.Attribute(OnCMD));
     variable.OnTimer = Yes_No(element.Attribute(OnTimer));
-    variable.Time = required(Time);
-    variable.Position = required(Position);
-    variable.Mnemonic = required(Mnemonic);
+    variable.Time = required.Text(Time);
+    variable.Position = required.Text(Position);
+    variable.Mnemonic = required.Text(Mnemonic);
     if (!error->isEmpty())
         return false;
     if (!Conversions::Integer_Text(name_space)) {
-        *error = Where(element) +
+        *error = Element_Place(element) +
                  QStringLiteral(": the NameSpaceIndex '%1' is not an integer").arg(name_space);
         return false;
     }
@@ -96,17 +71,17 @@ bool Load_Variables(const Xml_Element &list, QList<TOPC_UA_Variable> &variables,
 
 bool Load_Server(const Xml_Element &element, TOPC_UA_Server &server, QString *error)
 {
-    Required required(element, error);
+    Required_Attributes required(element, *error);
     server.Enable = element.Attribute(Enable) == QLatin1String("1");
-    server.ServerAddress = required(ServerAddress);
-    server.Authorization = required(Authorization);
-    server.UserName = required(UserName);
-    server.Password = required(Password);
-    server.Certificate = required(Certificate);
-    server.PrivateKey = required(PrivateKey);
-    server.SecurityType = required(SecurityType);
-    server.SecurityPolicy = required(SecurityPolicy);
-    server.Mnemonic = required(Mnemonic);
+    server.ServerAddress = required.Text(ServerAddress);
+    server.Authorization = required.Text(Authorization);
+    server.UserName = required.Text(UserName);
+    server.Password = required.Text(Password);
+    server.Certificate = required.Text(Certificate);
+    server.PrivateKey = required.Text(PrivateKey);
+    server.SecurityType = required.Text(SecurityType);
+    server.SecurityPolicy = required.Text(SecurityPolicy);
+    server.Mnemonic = required.Text(Mnemonic);
     if (!error->isEmpty())
         return false;
     const Xml_Element *variables = Child(element, Variables, error);
