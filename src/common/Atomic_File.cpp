@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 bool Save_File_Atomically(const QString &path, const QByteArray &contents, QString *error)
@@ -56,24 +60,38 @@ bool Save_Files_Together(const QList<File_Contents> &files, QString *failed_path
         return false;
     };
     // Writing is where a full disk or a missing directory shows; nothing is replaced yet.
-    std::vector<std::unique_ptr<QSaveFile>> written;
+    // The files are not forced to the disk: what they hold can be made again at any time,
+    // and waiting for the disk would cost more than making them.
+    std::vector<std::unique_ptr<QTemporaryFile>> written;
     for (const File_Contents &file : files) {
-        auto save = std::make_unique<QSaveFile>(file.path);
-        if (!save->open(QIODevice::WriteOnly) ||
-            save->write(file.contents) != file.contents.size() || !save->flush())
-            return fail(file.path, save->errorString());
-        written.push_back(std::move(save));
+        auto temporary = std::make_unique<QTemporaryFile>(file.path + QStringLiteral(".XXXXXX"));
+        if (!temporary->open() || temporary->write(file.contents) != file.contents.size() ||
+            !temporary->flush())
+            return fail(file.path, temporary->errorString());
+        // A temporary file is private to its owner; the file it becomes is not.
+        const QFileDevice::Permissions permissions =
+            QFile::exists(file.path)
+                ? QFile::permissions(file.path)
+                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        temporary->setPermissions(permissions);
+        temporary->close();
+        written.push_back(std::move(temporary));
     }
     std::vector<Old_File> old;
     for (const File_Contents &file : files)
         old.push_back(Old_Contents(file.path));
     for (size_t i = 0; i < written.size(); ++i) {
-        if (!written[i]->commit()) {
-            const QString reason = written[i]->errorString();
+        const QString &path = files.at(qsizetype(i)).path;
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path(written[i]->fileName().toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), failure);
+        if (failure) {
             for (size_t j = 0; j < i; ++j)
                 Put_Back(files.at(qsizetype(j)).path, old[j]);
-            return fail(files.at(qsizetype(i)).path, reason);
+            return fail(path, QString::fromLocal8Bit(failure.message()));
         }
+        written[i]->setAutoRemove(false);
     }
     return true;
 }

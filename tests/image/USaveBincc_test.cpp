@@ -481,6 +481,8 @@ TEST_F(Image_Files, BothBanksAreWrittenWhole)
         << failure.reason.toStdString();
     EXPECT_EQ(Read_File(dir.filePath("bin/bank1.bin")), image.bank1);
     EXPECT_EQ(Read_File(dir.filePath("bin/bank2.bin")), image.bank2);
+    EXPECT_TRUE(QFile::permissions(Bank(1)) & QFileDevice::ReadOther)
+        << "the updater may run as another user";
 }
 
 TEST_F(Image_Files, AMissingBinDirectoryIsReported)
