@@ -14,11 +14,12 @@
 
 namespace {
 
-// Updaters still running when their owner went; kept where the program can reach them.
+// Updaters still running when their owner went; kept where the program can reach them
+// to its very end, past the destruction of static objects.
 std::vector<QProcess *> &Let_Go()
 {
-    static std::vector<QProcess *> processes;
-    return processes;
+    static auto *const processes = new std::vector<QProcess *>;
+    return *processes;
 }
 
 } // namespace
