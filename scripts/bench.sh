@@ -31,3 +31,6 @@ echo "== whole processes (hyperfine, 100 runs each)"
 compare "swt4410-cli mib (300 + 300)" 2 \
     "$bin/swt4410-cli mib $fixtures/snmp $fixtures/GATEWAY.mib" \
     "xmllint --noout $fixtures/snmp/SNMP_Trap.xml"
+compare "swt4410-cli compile (largest)" 2 \
+    "$bin/swt4410-cli compile $fixtures/compile" \
+    "xmllint --noout $fixtures/compile/ParGen.xml $fixtures/compile/OPC_UA_Client.xml $fixtures/compile/SNMP_Trap.xml"

@@ -1,8 +1,10 @@
 #include "Cli.h"
 
+#include "image/USaveBincc.h"
 #include "snmp/Mib_Writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace Cli {
@@ -13,6 +15,9 @@ const char *const Usage =
     "usage: swt4410-cli COMMAND ARGUMENTS\n"
     "\n"
     "commands:\n"
+    "  compile CONFIG_DIR        compile the configuration in CONFIG_DIR (its\n"
+    "                            ParGen.xml, OPC_UA_Client.xml and SNMP_Trap.xml)\n"
+    "                            into CONFIG_DIR/bin/bank1.bin and bank2.bin\n"
     "  mib CONFIG_DIR OUT_FILE   write the SNMP MIB of the configuration in\n"
     "                            CONFIG_DIR (its SNMP_Trap.xml) to OUT_FILE,\n"
     "                            replacing OUT_FILE without asking\n"
@@ -36,6 +41,34 @@ int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &e
     return 0;
 }
 
+int Compile(const QString &config_dir, QTextStream &err)
+{
+    if (!QFileInfo(config_dir).isDir()) {
+        err << "swt4410-cli: " << QDir::toNativeSeparators(config_dir)
+            << ": no such configuration directory\n";
+        return 1;
+    }
+    const USaveBincc::Compile_Result result =
+        USaveBincc::Compile_Image(USaveBincc::Project_Files::In(config_dir));
+    if (!result.image) {
+        err << "swt4410-cli: " << QDir::toNativeSeparators(result.failure.file) << ": "
+            << result.failure.reason << "\n";
+        return 1;
+    }
+    if (!QDir(config_dir).mkpath(QStringLiteral("bin"))) {
+        err << "swt4410-cli: cannot create the directory "
+            << QDir::toNativeSeparators(QDir(config_dir).filePath(QStringLiteral("bin"))) << "\n";
+        return 1;
+    }
+    USaveBincc::Write_Failure failure;
+    if (!USaveBincc::Write_Image_Files(config_dir, *result.image, &failure)) {
+        err << "swt4410-cli: cannot write " << QDir::toNativeSeparators(failure.file) << ": "
+            << failure.reason << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -45,6 +78,8 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         out << Usage;
         return 0;
     }
+    if (command == QLatin1String("compile") && arguments.size() == 2)
+        return Compile(arguments.at(1), err);
     if (command == QLatin1String("mib") && arguments.size() == 3)
         return Write_Mib(arguments.at(1), arguments.at(2), err);
     err << (command.isEmpty() ? QStringLiteral("swt4410-cli: no command given\n")

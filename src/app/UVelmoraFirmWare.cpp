@@ -12,6 +12,9 @@
 #include "common/Look.h"
 #include "common/Messenger.h"
 #include "common/Pictures.h"
+#include "image/UBoot.h"
+#include "image/USaveBincc.h"
+#include "image/Updater_Process.h"
 #include "models/UReceiveCAN.h"
 #include "models/UReceiveJ1939.h"
 #include "models/UReceiveNMEA.h"
@@ -75,7 +78,8 @@ QLabel *Make_Label(const char *name, int left, int top, QWidget *parent)
 
 TFVelmoraFirmWare::TFVelmoraFirmWare(const QString &program_dir, Messenger &messages,
                                      QWidget *parent)
-    : QWidget(parent), state_(program_dir), messages_(messages)
+    : QWidget(parent), state_(program_dir), messages_(messages),
+      updater_(new Updater_Process(Updater_Process::Wait_Limit_Ms, this))
 {
     FormCreate();
     Create_Windows();
@@ -201,6 +205,8 @@ void TFVelmoraFirmWare::Create_Windows()
     FOPC_UA_Client_Access = new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server,
                                                        *FOPC_UA_Scan_Server, this);
     windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
+    FBoot = new TFBoot(state_, messages_, *updater_, this);
+    windows_.Join(Window_Id::Boot, FBoot);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
     windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
     FReceiveCAN = new TFReceiveCAN(state_, messages_, this);
@@ -328,7 +334,35 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         FSNMP_Trap_Access->exec();
     else if (button == Btn_SNMP_MIB)
         Create_MIB(state_, messages_);
-    // Step 6 opens its window here once it is built.
+    else if (button == Btn_CreateBin)
+        Update_Device();
+}
+
+void TFVelmoraFirmWare::Update_Device()
+{
+    // The updater may still be reading the bank files of the last compile.
+    if (updater_->Is_Running()) {
+        messages_.Error(state_.Text(Updater_Running_Text));
+        return;
+    }
+    const USaveBincc::Compile_Result compiled = USaveBincc::Compile_Image(state_);
+    if (!compiled.image) {
+        messages_.Error(USaveBincc::Compile_Message(state_.Texts, compiled.failure));
+        return;
+    }
+    USaveBincc::Write_Failure failure;
+    if (!USaveBincc::Write_Image_Files(state_, *compiled.image, &failure)) {
+        messages_.Error(
+            File_Message(state_.Texts, Cannot_Write_Text, failure.file, failure.reason));
+        return;
+    }
+    FBoot->Form_Type = 1;
+    FBoot->exec();
+}
+
+bool TFVelmoraFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
+{
+    return updater_->Start_Program(NomeSW, Parameter, tipo).started;
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

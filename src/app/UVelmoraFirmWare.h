@@ -23,6 +23,8 @@ class TFReceiveCAN;
 class TFReceiveJ1939;
 class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
+class TFBoot;
+class Updater_Process;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
@@ -52,6 +54,12 @@ public:
 
     // Where the update checks ask; the maker's server unless a test says otherwise.
     Version_Check::Server Version_Server = Version_Check::Maker_Server();
+    // Step 6: compiles the configuration, writes its bank files and opens the update dialog.
+    void Update_Device();
+    // Starts an outside program and waits for it to end, at most 150 seconds; false
+    // when it did not start.
+    bool Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
+    Updater_Process &Updater() { return *updater_; }
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -82,6 +90,7 @@ public:
     TFOPC_UA_Scan_Server *FOPC_UA_Scan_Server;
     TFAbout *FAbout;
     TFSoftOptions *FSoftOptions;
+    TFBoot *FBoot;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
     // Windows of other device models: created and following the language, opened by
     // no step of this configuration.
@@ -108,4 +117,5 @@ private:
     Program_State state_;
     Messenger &messages_;
     Window_Registry windows_;
+    Updater_Process *updater_;
 };

@@ -1,7 +1,15 @@
 #include "Atomic_File.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 bool Save_File_Atomically(const QString &path, const QByteArray &contents, QString *error)
 {
@@ -23,4 +31,79 @@ bool Save_Xml_Atomically(const QString &path, const QByteArray &contents,
         return false;
     }
     return Save_File_Atomically(path, contents, error);
+}
+
+namespace {
+
+// What a file held before it was replaced, so that it can be put back.
+struct Old_File
+{
+    bool existed = false;
+    std::optional<QByteArray> contents; // none when it could not be read
+};
+
+Old_File Old_Contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {true, std::nullopt};
+    return {true, file.readAll()};
+}
+
+void Put_Back(const QString &path, const Old_File &old)
+{
+    if (!old.existed)
+        QFile::remove(path);
+    else if (old.contents)
+        Save_File_Atomically(path, *old.contents);
+}
+
+} // namespace
+
+bool Save_Files_Together(const QList<File_Contents> &files, QString *failed_path, QString *error)
+{
+    auto fail = [&](const QString &path, const QString &reason) {
+        if (failed_path)
+            *failed_path = path;
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // Writing is where a full disk or a missing directory shows; nothing is replaced yet.
+    // The files are not forced to the disk: what they hold can be made again at any time,
+    // and waiting for the disk would cost more than making them.
+    std::vector<std::unique_ptr<QTemporaryFile>> written;
+    for (const File_Contents &file : files) {
+        auto temporary = std::make_unique<QTemporaryFile>(file.path + QStringLiteral(".XXXXXX"));
+        if (!temporary->open() || temporary->write(file.contents) != file.contents.size() ||
+            !temporary->flush())
+            return fail(file.path, temporary->errorString());
+        // A temporary file is private to its owner; the file it becomes is not.
+        const QFileDevice::Permissions permissions =
+            QFile::exists(file.path)
+                ? QFile::permissions(file.path)
+                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        temporary->setPermissions(permissions);
+        temporary->close();
+        written.push_back(std::move(temporary));
+    }
+    std::vector<Old_File> old;
+    for (const File_Contents &file : files)
+        old.push_back(Old_Contents(file.path));
+    for (size_t i = 0; i < written.size(); ++i) {
+        const QString &path = files.at(qsizetype(i)).path;
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path(written[i]->fileName().toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), failure);
+        if (failure) {
+            for (size_t j = 0; j < i; ++j)
+                Put_Back(files.at(qsizetype(j)).path, old[j]);
+            return fail(path, QString::fromLocal8Bit(failure.message()));
+        }
+        written[i]->setAutoRemove(false);
+    }
+    return true;
 }

@@ -169,8 +169,23 @@ constexpr English_Text kTexts[] = {
     {1018, "Read Back"},
     {1019, "Cancel"},
     {1020, "Execute Update Firmware"},
+    {1021, "Insert first byte of IP Address"},
+    {1022, "Insert second byte of IP Address"},
+    {1023, "Insert third byte of IP Address"},
+    {1024, "Insert fourth byte of IP Address"},
+    {1032, "Select what the update writes into the device"},
+    {1033, "Read the written data back from the device to check it"},
+    {1034, "Close this window without updating the device"},
+    {1035, "Check that the device answers, then start the update"},
     {1036, "Device Not Found!"},
     {1037, "Error!!! Check the Ip Address"},
+    {1038, "Error!!! The OPC UA servers and variables need %d bytes in the configuration image, "
+           "but only %d bytes fit. Disable or delete variables, or shorten their texts."},
+    {1039, "Error!!! The update program is still running. Wait until it ends before you start "
+           "another update."},
+    {1040, "Error!!! The update program cannot be started: "},
+    {1041, "Error!!! This computer does not let the program send a ping (ICMP echo), so it "
+           "cannot check that the device answers:"},
     {1100, "Row Already used. Do you want to overwrite the values?"},
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, "Error!!! Copy a valid row before Paste it"},

@@ -2,6 +2,7 @@
 
 #include "common/Atomic_File.h"
 #include "common/Conversions.h"
+#include "common/Required_Attributes.h"
 #include "common/Xml_Document.h"
 
 #include <QXmlStreamWriter>
@@ -10,13 +11,7 @@ namespace OPC_UA_Client_File {
 
 namespace {
 
-const QString Root = QStringLiteral("OPC_UA_Client");
-const QString Server_List = QStringLiteral("OPC_UA_Server_List");
-const QString Server = QStringLiteral("OPC_UA_Server");
-const QString Variables = QStringLiteral("OPC_UA_Variables");
-const QString Read_Var = QStringLiteral("OPC_UA_Read_Var");
-const QString Write_Var = QStringLiteral("OPC_UA_Write_Var");
-const QString Variable = QStringLiteral("Variable");
+using namespace OPC_UA_Client_Names;
 
 QString Flag(bool on)
 {
@@ -28,61 +23,33 @@ QString Yes_No(const QString &stored)
     return stored == QLatin1String("1") ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString Where(const Xml_Element &element)
-{
-    return QStringLiteral("the element %1 at line %2, column %3")
-        .arg(element.name)
-        .arg(element.line)
-        .arg(element.column);
-}
-
-// Reads the attributes an element must have; the first one missing stops it.
-class Required
-{
-public:
-    Required(const Xml_Element &element, QString *error) : element_(element), error_(error) {}
-
-    QString operator()(const QString &attribute)
-    {
-        if (const QString *value = element_.Find_Attribute(attribute))
-            return *value;
-        if (error_->isEmpty())
-            *error_ = Where(element_) + QStringLiteral(" lacks the attribute ") + attribute;
-        return {};
-    }
-
-private:
-    const Xml_Element &element_;
-    QString *error_;
-};
-
 const Xml_Element *Child(const Xml_Element &parent, const QString &name, QString *error)
 {
     const Xml_Element *child = parent.Child(name);
     if (!child)
-        *error = Where(parent) + QStringLiteral(" lacks the element ") + name;
+        *error = Lacks_Element(parent, name);
     return child;
 }
 
 bool Load_Variable(const Xml_Element &element, TOPC_UA_Variable &variable, QString *error)
 {
-    Required required(element, error);
-    variable.Enable = element.Attribute(u"Enable") == QLatin1String("1");
-    variable.DispalyName = required(QStringLiteral("DisplayName"));
-    variable.Set_NodeType(required(QStringLiteral("NodeType")));
-    variable.Set_NodeID(required(QStringLiteral("NodeID")));
-    variable.Set_VarType(required(QStringLiteral("VarType")));
-    const QString name_space = required(QStringLiteral("NameSpaceIndex"));
-    variable.OnChange = Yes_No(element.Attribute(u"OnChange"));
-    variable.OnCMD = Yes_No(element.Attribute(u"OnCMD"));
-    variable.OnTimer = Yes_No(element.Attribute(u"OnTimer"));
-    variable.Time = required(QStringLiteral("Time"));
-    variable.Position = required(QStringLiteral("Position"));
-    variable.Mnemonic = required(QStringLiteral("Mnemonic"));
+    Required_Attributes required(element, *error);
+    variable.Enable = element.Attribute(Enable) == QLatin1String("1");
+    variable.DispalyName = required.Text(DisplayName);
+    variable.Set_NodeType(required.Text(NodeType));
+    variable.Set_NodeID(required.Text(NodeID));
+    variable.Set_VarType(required.Text(VarType));
+    const QString name_space = required.Text(NameSpaceIndex);
+    variable.OnChange = Yes_No(element.Attribute(OnChange));
+    variable.OnCMD = Yes_No(element.Attribute(OnCMD));
+    variable.OnTimer = Yes_No(element.Attribute(OnTimer));
+    variable.Time = required.Text(Time);
+    variable.Position = required.Text(Position);
+    variable.Mnemonic = required.Text(Mnemonic);
     if (!error->isEmpty())
         return false;
     if (!Conversions::Integer_Text(name_space)) {
-        *error = Where(element) +
+        *error = Element_Place(element) +
                  QStringLiteral(": the NameSpaceIndex '%1' is not an integer").arg(name_space);
         return false;
     }
@@ -104,17 +71,17 @@ bool Load_Variables(const Xml_Element &list, QList<TOPC_UA_Variable> &variables,
 
 bool Load_Server(const Xml_Element &element, TOPC_UA_Server &server, QString *error)
 {
-    Required required(element, error);
-    server.Enable = element.Attribute(u"Enable") == QLatin1String("1");
-    server.ServerAddress = required(QStringLiteral("ServerAddress"));
-    server.Authorization = required(QStringLiteral("Authorization"));
-    server.UserName = required(QStringLiteral("UserName"));
-    server.Password = required(QStringLiteral("Password"));
-    server.Certificate = required(QStringLiteral("Certificate"));
-    server.PrivateKey = required(QStringLiteral("PrivateKey"));
-    server.SecurityType = required(QStringLiteral("SecurityType"));
-    server.SecurityPolicy = required(QStringLiteral("SecurityPolicy"));
-    server.Mnemonic = required(QStringLiteral("Mnemonic"));
+    Required_Attributes required(element, *error);
+    server.Enable = element.Attribute(Enable) == QLatin1String("1");
+    server.ServerAddress = required.Text(ServerAddress);
+    server.Authorization = required.Text(Authorization);
+    server.UserName = required.Text(UserName);
+    server.Password = required.Text(Password);
+    server.Certificate = required.Text(Certificate);
+    server.PrivateKey = required.Text(PrivateKey);
+    server.SecurityType = required.Text(SecurityType);
+    server.SecurityPolicy = required.Text(SecurityPolicy);
+    server.Mnemonic = required.Text(Mnemonic);
     if (!error->isEmpty())
         return false;
     const Xml_Element *variables = Child(element, Variables, error);
@@ -138,34 +105,34 @@ QString Name_Space_Text(const TOPC_UA_Variable &variable)
 void Write_Variable(QXmlStreamWriter &xml, const TOPC_UA_Variable &variable)
 {
     xml.writeStartElement(Variable);
-    xml.writeAttribute(QStringLiteral("Enable"), Flag(variable.Enable));
-    xml.writeAttribute(QStringLiteral("DisplayName"), variable.DispalyName);
-    xml.writeAttribute(QStringLiteral("NodeType"), variable.NodeType());
-    xml.writeAttribute(QStringLiteral("NodeID"), variable.NodeID());
-    xml.writeAttribute(QStringLiteral("VarType"), variable.VarType());
-    xml.writeAttribute(QStringLiteral("NameSpaceIndex"), Name_Space_Text(variable));
-    xml.writeAttribute(QStringLiteral("OnChange"), Flag(variable.OnChange == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("OnCMD"), Flag(variable.OnCMD == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("OnTimer"), Flag(variable.OnTimer == QLatin1String("Y")));
-    xml.writeAttribute(QStringLiteral("Time"), variable.Time);
-    xml.writeAttribute(QStringLiteral("Position"), variable.Position);
-    xml.writeAttribute(QStringLiteral("Mnemonic"), variable.Mnemonic);
+    xml.writeAttribute(Enable, Flag(variable.Enable));
+    xml.writeAttribute(DisplayName, variable.DispalyName);
+    xml.writeAttribute(NodeType, variable.NodeType());
+    xml.writeAttribute(NodeID, variable.NodeID());
+    xml.writeAttribute(VarType, variable.VarType());
+    xml.writeAttribute(NameSpaceIndex, Name_Space_Text(variable));
+    xml.writeAttribute(OnChange, Flag(variable.OnChange == QLatin1String("Y")));
+    xml.writeAttribute(OnCMD, Flag(variable.OnCMD == QLatin1String("Y")));
+    xml.writeAttribute(OnTimer, Flag(variable.OnTimer == QLatin1String("Y")));
+    xml.writeAttribute(Time, variable.Time);
+    xml.writeAttribute(Position, variable.Position);
+    xml.writeAttribute(Mnemonic, variable.Mnemonic);
     xml.writeEndElement();
 }
 
 void Write_Server(QXmlStreamWriter &xml, const TOPC_UA_Server &server)
 {
     xml.writeStartElement(Server);
-    xml.writeAttribute(QStringLiteral("Enable"), Flag(server.Enable));
-    xml.writeAttribute(QStringLiteral("ServerAddress"), server.ServerAddress);
-    xml.writeAttribute(QStringLiteral("Authorization"), server.Authorization);
-    xml.writeAttribute(QStringLiteral("UserName"), server.UserName);
-    xml.writeAttribute(QStringLiteral("Password"), server.Password);
-    xml.writeAttribute(QStringLiteral("Certificate"), server.Certificate);
-    xml.writeAttribute(QStringLiteral("PrivateKey"), server.PrivateKey);
-    xml.writeAttribute(QStringLiteral("SecurityType"), server.SecurityType);
-    xml.writeAttribute(QStringLiteral("SecurityPolicy"), server.SecurityPolicy);
-    xml.writeAttribute(QStringLiteral("Mnemonic"), server.Mnemonic);
+    xml.writeAttribute(Enable, Flag(server.Enable));
+    xml.writeAttribute(ServerAddress, server.ServerAddress);
+    xml.writeAttribute(Authorization, server.Authorization);
+    xml.writeAttribute(UserName, server.UserName);
+    xml.writeAttribute(Password, server.Password);
+    xml.writeAttribute(Certificate, server.Certificate);
+    xml.writeAttribute(PrivateKey, server.PrivateKey);
+    xml.writeAttribute(SecurityType, server.SecurityType);
+    xml.writeAttribute(SecurityPolicy, server.SecurityPolicy);
+    xml.writeAttribute(Mnemonic, server.Mnemonic);
     xml.writeStartElement(Variables);
     xml.writeStartElement(Read_Var);
     for (const TOPC_UA_Variable &variable : server.Var_List_R)

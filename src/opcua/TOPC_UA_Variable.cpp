@@ -36,21 +36,6 @@ QString Take_Two(QString &s, int drop)
     return piece;
 }
 
-// A numeric identifier: an integer text as its 32-bit pattern, or a plain decimal
-// up to 4294967295, which a scan can bring and which must come back unchanged.
-std::optional<uint32_t> Numeric_Identifier(const QString &text)
-{
-    if (const std::optional<int32_t> value = Conversions::Integer_Text(text))
-        return uint32_t(*value);
-    bool ok = false;
-    const qulonglong decimal = text.toULongLong(&ok, 10);
-    const bool plain_digits =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (ok && plain_digits && decimal <= 0xFFFFFFFFull)
-        return uint32_t(decimal);
-    return std::nullopt;
-}
-
 } // namespace
 
 QString TOPC_UA_Variable::NodeType() const
@@ -146,6 +131,19 @@ void TOPC_UA_Variable::Set_NameSpaceIndex(const QString &text)
 QString TOPC_UA_Variable::NameSpaceIndex_Text() const
 {
     return rejected_name_space_ ? *rejected_name_space_ : QString::number(nameSpaceIndex);
+}
+
+std::optional<uint32_t> Numeric_Identifier(const QString &text)
+{
+    if (const std::optional<int32_t> value = Conversions::Integer_Text(text))
+        return uint32_t(*value);
+    bool ok = false;
+    const qulonglong decimal = text.toULongLong(&ok, 10);
+    const bool plain_digits =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (ok && plain_digits && decimal <= 0xFFFFFFFFull)
+        return uint32_t(decimal);
+    return std::nullopt;
 }
 
 int GetLenVarType(const QString &var_type)

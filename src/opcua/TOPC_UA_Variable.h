@@ -56,6 +56,10 @@ private:
     std::optional<QString> rejected_name_space_;
 };
 
+// A numeric identifier: an integer text as its 32-bit pattern, or a plain decimal
+// up to 4294967295, which a scan can bring and which must come back unchanged.
+std::optional<uint32_t> Numeric_Identifier(const QString &text);
+
 // Bytes a variable of that data type takes in the internal data array; 0 for a
 // text outside the data types. Letter case does not count.
 int GetLenVarType(const QString &var_type);

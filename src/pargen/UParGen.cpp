@@ -3,6 +3,7 @@
 #include "ParGen_Check.h"
 #include "ParGen_Keys.h"
 #include "common/Collapsible_Panel.h"
+#include "common/Dot_Chain.h"
 #include "common/File_Message.h"
 #include "common/Look.h"
 #include "common/Messenger.h"
@@ -54,6 +55,7 @@ TFParGen::TFParGen(Program_State &state, Messenger &messages, QWidget *parent)
     resize(Client_Width, 700);
 
     title_ = new Title_Band(state_.SW_Code, this);
+    byte_chain_ = new Dot_Chain(this);
     CPG = new QScrollArea(this);
     CPG->setObjectName(QStringLiteral("CPG"));
     CPG->setWidgetResizable(true);
@@ -269,9 +271,10 @@ QComboBox *TFParGen::Option_List(QWidget *panel, const QString &name, int top, i
 
 void TFParGen::Chain_Byte_Fields(const QList<Byte_Fields> &rows)
 {
+    QList<QLineEdit *> chain;
     for (const Byte_Fields &row : rows)
-        byte_chain_.append(QList<QLineEdit *>(row.begin(), row.end()));
-    byte_chain_.append(nullptr);
+        chain.append(QList<QLineEdit *>(row.begin(), row.end()));
+    byte_chain_->Chain(chain);
 }
 
 void TFParGen::Set_Lang()
@@ -366,17 +369,6 @@ void TFParGen::Btn_OKClick()
     accept();
 }
 
-bool TFParGen::Move_To_Next_Byte_Field(QLineEdit *field)
-{
-    const qsizetype at = byte_chain_.indexOf(field);
-    QLineEdit *next = at >= 0 ? byte_chain_.value(at + 1) : nullptr;
-    if (next && next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus) {
-        next->setFocus(Qt::TabFocusReason);
-        next->selectAll(); // typing replaces what the field held
-    }
-    return true;
-}
-
 void TFParGen::Scroll_Group(int delta)
 {
     const int lines = QApplication::wheelScrollLines();
@@ -391,12 +383,6 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel) {
         Scroll_Group(static_cast<QWheelEvent *>(event)->angleDelta().y());
         return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *field = qobject_cast<QLineEdit *>(watched);
-        if (field && byte_chain_.contains(field) &&
-            static_cast<QKeyEvent *>(event)->text() == QLatin1String("."))
-            return Move_To_Next_Byte_Field(field);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 class Collapsible_Panel;
+class Dot_Chain;
 class Messenger;
 class Program_State;
 class QCheckBox;
@@ -84,7 +85,6 @@ private:
                          int hint);
     QComboBox *Option_List(QWidget *panel, const QString &name, int top, int key, int hint);
     void Chain_Byte_Fields(const QList<Byte_Fields> &rows);
-    bool Move_To_Next_Byte_Field(QLineEdit *field);
     void Scroll_Group(int delta);
 
     Program_State &state_;
@@ -92,6 +92,6 @@ private:
     Title_Band *title_;
     QList<Binding> bindings_;
     QList<Caption> captions_;
-    QList<QLineEdit *> byte_chain_;          // fields in "." order; nullptr ends a chain
+    Dot_Chain *byte_chain_;
     QList<QWidget *> snmp_version3_rows_[3]; // user/level, authority, privacy
 };

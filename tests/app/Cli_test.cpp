@@ -1,3 +1,4 @@
+#include "image/USaveBincc.h"
 #include "support/Files.h"
 #include "support/Hostile_Files.h"
 
@@ -43,6 +44,7 @@ TEST(Cli, HelpListsTheCommands)
     const Run_Result result = Run_Cli({"--help"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_TRUE(result.out.contains("mib CONFIG_DIR OUT_FILE"));
+    EXPECT_TRUE(result.out.contains("compile CONFIG_DIR"));
     EXPECT_NE(Run_Cli({}).exit_code, 0);
     EXPECT_NE(Run_Cli({"mib", "only-one-argument"}).exit_code, 0);
 }
@@ -91,6 +93,61 @@ TEST(Cli, HostileAccessFileIsRefusedAtOnce)
         EXPECT_TRUE(result.err.contains(QLatin1String(hostile.reason))) << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.mib")));
     }
+}
+
+TEST(Cli, CompileWritesBothBanksIntoBin)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath("conf");
+    Write_File(conf + "/SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"Public\"/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    Write_File(conf + "/ParGen.xml", "<Par_Gen><NTP_Server_URL>pool</NTP_Server_URL></Par_Gen>");
+    const Run_Result result = Run_Cli({"compile", conf});
+    EXPECT_EQ(result.exit_code, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, "");
+    const USaveBincc::Compile_Result compiled =
+        USaveBincc::Compile_Image(USaveBincc::Project_Files::In(conf));
+    ASSERT_TRUE(compiled.image);
+    EXPECT_EQ(Read_File(conf + "/bin/bank1.bin"), compiled.image->bank1);
+    EXPECT_EQ(Read_File(conf + "/bin/bank2.bin"), compiled.image->bank2);
+}
+
+TEST(Cli, CompileRefusesABrokenFileAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath("conf");
+    Write_File(conf + "/bin/bank1.bin", "old 1");
+    Write_File(conf + "/bin/bank2.bin", "old 2");
+    Write_File(conf + "/OPC_UA_Client.xml",
+               "<OPC_UA_Client><OPC_UA_Server_List><OPC_UA_Server Enable=\"1\"/>"
+               "</OPC_UA_Server_List></OPC_UA_Client>");
+    const Run_Result result = Run_Cli({"compile", conf});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.err.contains(QDir::toNativeSeparators(conf + "/OPC_UA_Client.xml")));
+    EXPECT_TRUE(result.err.contains("lacks the attribute ServerAddress"))
+        << result.err.toStdString();
+    EXPECT_EQ(Read_File(conf + "/bin/bank1.bin"), "old 1");
+    EXPECT_EQ(Read_File(conf + "/bin/bank2.bin"), "old 2");
+
+    // A directory that is not there is not made into a configuration.
+    EXPECT_EQ(Run_Cli({"compile", dir.filePath("typo")}).exit_code, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("typo")));
+}
+
+TEST(Cli, CompileReportsABinItCannotWrite)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath("conf");
+    QDir().mkpath(conf + "/bin");
+    QFile::setPermissions(conf + "/bin", QFile::ReadOwner | QFile::ExeOwner);
+    const Run_Result result = Run_Cli({"compile", conf}, Unprivileged_If_Root());
+    QFile::setPermissions(conf + "/bin", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(
+        result.err.contains("cannot write " + QDir::toNativeSeparators(conf + "/bin/bank1.bin")))
+        << result.err.toStdString();
+    EXPECT_EQ(QDir(conf + "/bin").entryList(QDir::Files), QStringList());
 }
 
 } // namespace

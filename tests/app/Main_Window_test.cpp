@@ -3,6 +3,9 @@
 #include "app/UVelmoraFirmWare.h"
 #include "common/Click_Label.h"
 #include "common/Grid_Model.h"
+#include "image/UBoot.h"
+#include "image/USaveBincc.h"
+#include "image/Updater_Process.h"
 #include "language/Language_File.h"
 #include "pargen/UParGen.h"
 #include "snmp/USNMP_Trap_Access.h"
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -78,7 +82,7 @@ TEST_F(Main_Window, StepsWithoutConfigurationShowTextEighteenOnly)
 
 TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
 {
-    QDir(dir.path()).mkpath("PROJECTS/A");
+    QDir(dir.path()).mkpath("PROJECTS/A/bin");
     Write_File(dir.filePath("Velmora.xml"),
                "<Conf_Settings><lastproj><projectname>A</projectname></lastproj></Conf_Settings>");
     TFVelmoraFirmWare &main = Start();
@@ -152,7 +156,8 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
     Write_File(dir.filePath("LANGUAGE/Italian.lng"),
                "STR0 = Inizio\nSTR100 = Nuova Configurazione\n");
     Write_File(dir.filePath("LANGUAGE/French.lng"),
-               "STR0 = Debut\nSTR200 = Ouvrir\nSTR400 = Communication\nSTR2918 = Communaute\n");
+               "STR0 = Debut\nSTR200 = Ouvrir\nSTR400 = Communication\nSTR1002 = Mise a jour\n"
+               "STR2918 = Communaute\n");
     TFVelmoraFirmWare &main = Start();
     EXPECT_EQ(main.L_Begin->text(), "Inizio");
     EXPECT_EQ(main.L_Step.at(0)->text(), "Step 1");
@@ -167,6 +172,7 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
     EXPECT_EQ(main.FOpenConf->windowTitle(), "Ouvrir");
     EXPECT_EQ(main.FParGen->windowTitle(), "Communication");
     EXPECT_EQ(main.FSNMP_Trap_Access->Table(0)->Header(2), "Communaute");
+    EXPECT_EQ(main.FBoot->windowTitle(), "Mise a jour");
 }
 
 // Names and language texts are shown as they are, even when they look like markup.
@@ -194,6 +200,90 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
         EXPECT_EQ(label->sizeHint(), Literal_Size_Hint(*label))
             << label->objectName().toStdString();
     }
+}
+
+class Update_Step : public Main_Window
+{
+protected:
+    QString Conf(const char *name) const
+    {
+        return dir.filePath(QStringLiteral("PROJECTS/A/") + name);
+    }
+    TFVelmoraFirmWare &Start_With_A(bool with_bin = true)
+    {
+        QDir(dir.path()).mkpath(with_bin ? "PROJECTS/A/bin" : "PROJECTS/A");
+        Write_File(dir.filePath("Velmora.xml"), "<Conf_Settings><lastproj><projectname>A"
+                                                "</projectname></lastproj></Conf_Settings>");
+        return Start();
+    }
+    // Presses step 6 and tells whether the update dialog opened (it is closed at once).
+    bool Press_Update(TFVelmoraFirmWare &main)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, &main, [&] {
+            if (QApplication::activeModalWidget() == main.FBoot) {
+                opened = main.FBoot->Form_Type == 1;
+                main.FBoot->reject();
+            }
+        });
+        main.Btn_CreateBin->click();
+        QApplication::processEvents();
+        return opened;
+    }
+};
+
+TEST_F(Update_Step, CompilesWritesTheBanksAndOpensTheDialog)
+{
+    TFVelmoraFirmWare &main = Start_With_A();
+    Write_File(Conf("ParGen.xml"), "<Par_Gen><SNMP_Agent_IP4>77</SNMP_Agent_IP4></Par_Gen>");
+    EXPECT_TRUE(Press_Update(main));
+    EXPECT_EQ(messages.shown, QList<Recording_Messenger::Shown>());
+    const USaveBincc::Compile_Result compiled = USaveBincc::Compile_Image(main.State());
+    ASSERT_TRUE(compiled.image);
+    EXPECT_EQ(Read_File(Conf("bin/bank1.bin")), compiled.image->bank1);
+    EXPECT_EQ(uint8_t(Read_File(Conf("bin/bank1.bin")).at(0x2B)), 77);
+    EXPECT_EQ(Read_File(Conf("bin/bank2.bin")), compiled.image->bank2);
+}
+
+TEST_F(Update_Step, AFileThatStopsTheCompileIsReportedAndNothingOpens)
+{
+    TFVelmoraFirmWare &main = Start_With_A();
+    Write_File(Conf("SNMP_Trap.xml"), "<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>");
+    EXPECT_FALSE(Press_Update(main));
+    EXPECT_EQ(messages.Errors(),
+              QStringList{"Error! The file cannot be read: " +
+                          QDir::toNativeSeparators(Conf("SNMP_Trap.xml")) +
+                          "\nthe element SNMP_Trap at line 1, column 1 lacks the element "
+                          "SNMP_Trap_Write"});
+    EXPECT_FALSE(QFileInfo::exists(Conf("bin/bank1.bin")));
+    EXPECT_FALSE(QFileInfo::exists(Conf("bin/bank2.bin")));
+}
+
+TEST_F(Update_Step, BanksThatCannotBeWrittenAreReportedAndNothingOpens)
+{
+    TFVelmoraFirmWare &main = Start_With_A(false);
+    EXPECT_FALSE(Press_Update(main));
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors().at(0).startsWith("Error! The file cannot be written: " +
+                                                   QDir::toNativeSeparators(Conf("bin/bank1.bin"))))
+        << messages.Errors().at(0).toStdString();
+}
+
+// The updater may still be reading the bank files: they stay as they are.
+TEST_F(Update_Step, RefusedWhileTheUpdaterRuns)
+{
+#ifdef Q_OS_UNIX
+    TFVelmoraFirmWare &main = Start_With_A();
+    main.Updater().Set_Wait_Limit(50);
+    ASSERT_TRUE(main.Start_Program("/bin/sleep", "1", 0));
+    ASSERT_TRUE(main.Updater().Is_Running());
+    EXPECT_FALSE(Press_Update(main));
+    EXPECT_EQ(messages.Errors(),
+              QStringList{"Error!!! The update program is still running. Wait until it ends "
+                          "before you start another update."});
+    EXPECT_FALSE(QFileInfo::exists(Conf("bin/bank1.bin")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.Updater().Is_Running(); }, 5000));
+#endif
 }
 
 } // namespace
