@@ -93,6 +93,11 @@ TOPC_UA_Variable Variable_From(const Discovered_Variable &found)
     variable.guide4 = found.node.guid.data4;
     variable.dataType = found.dataType;
     variable.DispalyName = Ansi_Code_Page::Decode(found.displayName);
+    // A variable without a name would end the list it joins at the next commit.
+    if (variable.DispalyName.isEmpty())
+        variable.DispalyName = Conversions::Node_ID_To_Str(found.node);
+    if (variable.DispalyName.isEmpty())
+        variable.DispalyName = QStringLiteral("ns=%1").arg(found.nameSpaceIndex);
     variable.stringname = Ansi_Code_Page::Decode(found.node.stringname);
     variable.byteString = Ansi_Code_Page::Decode(found.node.byteString);
     return variable;

@@ -7,15 +7,19 @@
 //   access level, display name
 // The identifier is decimal for N, the 36-character form for G, and the text itself
 // for S and B. Texts are passed on byte for byte (they are meant to be Windows-1252).
-// Empty lines and lines starting with "#" are skipped.
+// Empty lines and lines starting with "#" are skipped; a line "#delay MS" makes the
+// scan take that many milliseconds longer, as a slow server would.
 #define OPC_UA_SEARCH_LIBRARY
 #include "OPC_UA_Search.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -83,9 +87,37 @@ bool Parse_Line(const std::string &line, Entry &entry)
     }
 }
 
+// The address comes in Windows-1252; file names here are UTF-8.
+std::string Utf8_Of(const std::string &windows_1252)
+{
+#ifdef _WIN32
+    return windows_1252;
+#else
+    static const char16_t high[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string utf8;
+    for (unsigned char byte : windows_1252) {
+        const char16_t code = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : byte;
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+#endif
+}
+
 std::string File_Of(const char *address)
 {
-    const std::string text = address ? address : "";
+    const std::string text = Utf8_Of(address ? address : "");
     const std::string scheme = "file://";
     return text.compare(0, scheme.size(), scheme) == 0 ? text.substr(scheme.size()) : text;
 }
@@ -110,6 +142,8 @@ int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.rfind("#delay ", 0) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(line.c_str() + 7)));
         if (line.empty() || line[0] == '#')
             continue;
         Entry entry;

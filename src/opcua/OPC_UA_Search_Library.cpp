@@ -79,7 +79,7 @@ Scan_Result OPC_UA_Search_Library::Scan(const Server_To_Discover &server)
     const auto return_variable = reinterpret_cast<opcua_return_variable_function>(return_variable_);
     const int32_t count = begin(record);
     if (count > Most_Variables) {
-        result.reason = QStringLiteral("the library reported %1 variables").arg(count);
+        result.refused_count = count;
         return result;
     }
     result.variables.reserve(count > 0 ? count : 0);

@@ -34,7 +34,8 @@ struct Server_To_Discover
 struct Scan_Result
 {
     QList<Discovered_Variable> variables;
-    QString reason; // why nothing was found, when the library says
+    QString reason;            // why nothing was found, when the library says
+    int32_t refused_count = 0; // a count beyond Most_Variables, which was not taken
 };
 
 // The discovery library OPC_UA_Search, loaded from a given place on first use.
@@ -49,8 +50,9 @@ public:
     // Browses the server; blocks until the library returns. Call after Load().
     Scan_Result Scan(const Server_To_Discover &server);
 
-    // More variables than a scan would ever find points at a broken library.
-    static constexpr int32_t Most_Variables = 1000000;
+    // More variables than a scan shows in one table; the window would stall on them,
+    // and such a count points at a broken library more likely than at a server.
+    static constexpr int32_t Most_Variables = 100000;
 
 private:
     QLibrary library_;

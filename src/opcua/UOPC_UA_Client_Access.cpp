@@ -371,14 +371,15 @@ void TFOPC_UA_Client_Access::Scan_Server()
         return;
     if (!scan_server_.List_Var.isEmpty()) {
         TOPC_UA_Server &server = OPC_UA_Server_List[index];
-        Add_Scanned_Variables(server.Var_List_R, OPC_UA_Scan::Read, 1291, 1295);
-        Add_Scanned_Variables(server.Var_List_W, OPC_UA_Scan::Write, 1292, 1296);
+        Add_Scanned_Variables(server.Var_List_R, server.Held_Rows_R, OPC_UA_Scan::Read, 1291, 1295);
+        Add_Scanned_Variables(server.Var_List_W, server.Held_Rows_W, OPC_UA_Scan::Write, 1292,
+                              1296);
     }
     Show_OPC_UA_Var_List();
 }
 
-void TFOPC_UA_Client_Access::Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, int column,
-                                                   int question, int too_many)
+void TFOPC_UA_Client_Access::Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, Row_Table &held,
+                                                   int column, int question, int too_many)
 {
     const QList<TOPC_UA_Variable> marked = OPC_UA_Scan::Marked_Variables(
         scan_server_.List_Var, scan_server_.Scan_Table->All_Rows(), column);
@@ -389,14 +390,17 @@ void TFOPC_UA_Client_Access::Add_Scanned_Variables(QList<TOPC_UA_Variable> &list
             return;
         append = answer == Messenger::Answer::Yes;
     }
-    const int count = int(marked.size() + (append ? list.size() : 0));
-    // More than the table holds would be cut at the next commit and lost on OK.
+    // The table shows the list and the rows held below it: more than it holds would be
+    // cut at the next commit and lost on OK. Replacing the list replaces those rows too.
+    const int count = int(marked.size() + (append ? list.size() + held.size() : 0));
     if (count > OPC_UA_Tables::Variable_Rows) {
         messages_.Error(Fill_Numbers(state_.Text(too_many), {count, OPC_UA_Tables::Variable_Rows}));
         return;
     }
-    if (!append)
+    if (!append) {
         list.clear();
+        held.clear();
+    }
     list += marked;
 }
 

@@ -74,10 +74,11 @@ private:
     void Server_To_Fields(const TOPC_UA_Server &server);
     void Fields_To_Server(TOPC_UA_Server &server) const;
 
-    // Adds the scanned variables marked in `column` to one list of the selected server,
-    // after asking `question` when the list holds variables already.
-    void Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, int column, int question,
-                               int too_many);
+    // Adds the scanned variables marked in `column` to one list of the selected server
+    // (whose table also shows `held`), after asking `question` when the list holds
+    // variables already.
+    void Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, Row_Table &held, int column,
+                               int question, int too_many);
 
     TFOPC_UA_Add_Server &add_server_;
     TFOPC_UA_Scan_Server &scan_server_;

@@ -123,9 +123,13 @@ void TFOPC_UA_Scan_Server::showEvent(QShowEvent *event)
 
 void TFOPC_UA_Scan_Server::FormShow()
 {
+    // A scan an earlier showing left running belongs to that showing only.
+    ++showing_;
     Erase_Table();
     L_Scan_Problem->hide();
     if (Server.server_address.isEmpty()) {
+        LWaiting->hide();
+        Enable_Buttons(true);
         Show_Variables_List();
         return;
     }
@@ -145,10 +149,11 @@ void TFOPC_UA_Scan_Server::Timer_ScanTimer()
     auto result = std::make_shared<Scan_Result>();
     scan_thread_ = QThread::create(
         [library = &library_, server = Server, result] { *result = library->Scan(server); });
-    connect(scan_thread_, &QThread::finished, this, [this, result] {
+    connect(scan_thread_, &QThread::finished, this, [this, result, showing = showing_] {
         scan_thread_->deleteLater();
         scan_thread_ = nullptr;
-        Scan_Finished(*result);
+        if (showing == showing_)
+            Scan_Finished(*result);
     });
     scan_thread_->start();
 }
@@ -157,8 +162,12 @@ void TFOPC_UA_Scan_Server::Scan_Finished(const Scan_Result &result)
 {
     List_Var = result.variables;
     LWaiting->hide();
-    if (List_Var.isEmpty() && !result.reason.isEmpty()) {
-        L_Scan_Problem->setText(result.reason);
+    QString problem = result.reason;
+    if (result.refused_count > 0)
+        problem = Fill_Numbers(state_.Text(1531),
+                               {result.refused_count, OPC_UA_Search_Library::Most_Variables});
+    if (List_Var.isEmpty() && !problem.isEmpty()) {
+        L_Scan_Problem->setText(problem);
         L_Scan_Problem->show();
     }
     Enable_Buttons(true);

@@ -61,4 +61,5 @@ private:
     OPC_UA_Search_Library library_;
     Title_Band *title_;
     QThread *scan_thread_ = nullptr;
+    int showing_ = 0; // counts the showings, so a late result finds its own
 };

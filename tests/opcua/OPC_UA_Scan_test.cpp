@@ -59,7 +59,8 @@ class OPC_UA_Scan_Test : public Active_Configuration
 protected:
     OPC_UA_Scan_Test()
     {
-        fixture = dir.filePath("vars.txt");
+        fixture =
+            dir.filePath("j\u00FC/vars.txt"); // the address reaches the library in Windows-1252
         Write_File(fixture, Fixture(5000));
         TOPC_UA_Server server;
         server.ServerAddress = "file://" + fixture;
@@ -171,6 +172,58 @@ TEST_F(OPC_UA_Scan_Test, AListPastTheTableIsRefused)
               "the 1024 rows of its table: the Read list is left as it was");
 }
 
+TEST_F(OPC_UA_Scan_Test, ALateResultStaysWithTheScanThatAskedForIt)
+{
+    const QString slow = dir.filePath("slow.txt");
+    Write_File(slow, "#delay 800\n" + Line(1, 'S', "late", 3, 3, "Late"));
+    editor.OPC_UA_Server_List[0].ServerAddress = slow;
+    QTimer::singleShot(0, &scan, [this] {
+        QTest::qWait(300); // the slow scan is under way
+        scan.Btn_Cancel->click();
+    });
+    editor.Btn_Scan_Server->click();
+    editor.OPC_UA_Server_List[0].ServerAddress = fixture;
+    When_Scanned([this] {
+        ASSERT_EQ(scan.List_Var.size(), 5000) << "the dialog waits for its own scan";
+        EXPECT_EQ(scan.Scan_Table->Cell(1, Display_Name), "Var_0");
+        scan.Btn_Cancel->click();
+    });
+    editor.Btn_Scan_Server->click();
+}
+
+TEST_F(OPC_UA_Scan_Test, RowsHeldBelowTheListCountAgainstTheTable)
+{
+    TOPC_UA_Server &server = editor.OPC_UA_Server_List[0];
+    TOPC_UA_Variable typed;
+    typed.DispalyName = "typed";
+    server.Var_List_R = QList<TOPC_UA_Variable>(500, typed);
+    server.Held_Rows_R = Row_Table(400, QStringList{"Y", "", "", "", "", "", "", "", "kept"});
+    server.Held_Rows_R[0][1] = ""; // the row without a name that the held rows start at
+    editor.Show_OPC_UA_Var_List();
+    auto mark_200 = [this] {
+        scan.Btn_ClearAllRead->click();
+        scan.Btn_ClearAllWrite->click();
+        for (int row = 1; row <= 200; ++row)
+            Mark(row, Read, true);
+        scan.Btn_OK->click();
+    };
+    messages.answers = {Messenger::Answer::Yes};
+    When_Scanned(mark_200);
+    editor.Btn_Scan_Server->click();
+    EXPECT_EQ(messages.Errors().value(0).left(60),
+              QString("Error!! With the new variables the Read list would hold 1100 ").left(60));
+    EXPECT_EQ(editor.OPC_UA_Server_List.at(0).Var_List_R.size(), 500);
+
+    messages.shown.clear();
+    messages.answers = {Messenger::Answer::No};
+    When_Scanned(mark_200);
+    editor.Btn_Scan_Server->click();
+    EXPECT_TRUE(messages.Errors().isEmpty());
+    EXPECT_EQ(editor.OPC_UA_Server_List.at(0).Var_List_R.size(), 200);
+    EXPECT_TRUE(editor.OPC_UA_Server_List.at(0).Held_Rows_R.isEmpty())
+        << "replacing the list replaces what the table held below it";
+}
+
 TEST_F(OPC_UA_Scan_Test, AnEmptyAddressShowsThePreviousScan)
 {
     When_Scanned([this] { scan.Btn_Cancel->click(); });
@@ -235,6 +288,12 @@ TEST(OPC_UA_Scan_Rules, ServerCodesAndPresets)
     EXPECT_EQ(rows.at(0).mid(0, 3), (QStringList{"", "Y", QString("Temp\u20AC")}));
     EXPECT_EQ(rows.at(0).at(Data_Type - 1), "");
     EXPECT_EQ(rows.at(0).at(Access - 1), "Read/Write");
+
+    Discovered_Variable nameless;
+    nameless.node.identifierType = 3;
+    nameless.node.stringname = "Line.Speed";
+    EXPECT_EQ(Variable_From(nameless).DispalyName, "Line.Speed")
+        << "a variable without a name would end the list it joins";
 }
 
 } // namespace
