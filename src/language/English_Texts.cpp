@@ -390,6 +390,12 @@ constexpr English_Text kTexts[] = {
     {1530, "Error!! The OPC UA discovery library cannot be used: "},
     {1531, "Error!! The discovery library reported %d variables, more than the %d one scan can "
            "show"},
+    {1532, "Filter"},
+    {1533, "Show only the variables whose Display Name or Node Identifier holds this text"},
+    {1534, "Any data type"},
+    {1535, "Show only the variables of this data type"},
+    {1536, "Any access"},
+    {1537, "Show only the variables with this access"},
     {1600, "BACnet Set Access"},
     {1608, "BACnet in Read"},
     {1609, "BACnet in Write"},

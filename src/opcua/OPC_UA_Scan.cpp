@@ -114,4 +114,15 @@ QList<TOPC_UA_Variable> Marked_Variables(const QList<Discovered_Variable> &varia
     return marked;
 }
 
+bool Passes(const QStringList &row, const Filter &filter)
+{
+    const bool text_found =
+        filter.text.isEmpty() ||
+        row.value(Display_Name - 1).contains(filter.text, Qt::CaseInsensitive) ||
+        row.value(Node_Identifier - 1).contains(filter.text, Qt::CaseInsensitive);
+    return text_found &&
+           (filter.data_type.isEmpty() || row.value(Data_Type - 1) == filter.data_type) &&
+           (filter.access.isEmpty() || row.value(Access - 1) == filter.access);
+}
+
 } // namespace OPC_UA_Scan

@@ -33,4 +33,15 @@ QList<TOPC_UA_Variable> Marked_Variables(const QList<Discovered_Variable> &varia
 
 TOPC_UA_Variable Variable_From(const Discovered_Variable &found);
 
+// What the filter of the scan dialog lets through.
+struct Filter
+{
+    QString text;      // in the display name or the identifier, letter case ignored
+    QString data_type; // one of the data types; empty: any
+    QString access;    // "Read", "Write" or "Read/Write"; empty: any
+};
+
+// Whether a row of Scan_Rows() passes the filter.
+bool Passes(const QStringList &row, const Filter &filter);
+
 } // namespace OPC_UA_Scan

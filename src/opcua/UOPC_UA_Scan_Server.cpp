@@ -1,14 +1,17 @@
 #include "UOPC_UA_Scan_Server.h"
 
 #include "OPC_UA_Scan.h"
+#include "common/Conversions.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Look.h"
 #include "common/Program_State.h"
 #include "common/Title_Band.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -41,8 +44,37 @@ TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(Program_State &state, const QString &
     L_Scan_Problem->setGeometry(300, 8, 700, 56);
     L_Scan_Problem->hide();
 
+    auto *body = new QWidget(this);
+    auto *body_layout = new QVBoxLayout(body);
+    body_layout->setContentsMargins(8, 0, 8, 0);
+    auto *filter_row = new QHBoxLayout;
+    L_Filter = Look::Plain_Label(body);
+    L_Filter->setObjectName(QStringLiteral("L_Filter"));
+    E_Filter = new QLineEdit(body);
+    E_Filter->setObjectName(QStringLiteral("E_Filter"));
+    E_Filter->setClearButtonEnabled(true);
+    E_Filter->setFixedWidth(260);
+    CB_Filter_Type = new QComboBox(body);
+    CB_Filter_Type->setObjectName(QStringLiteral("CB_Filter_Type"));
+    CB_Filter_Type->addItem(QString());
+    CB_Filter_Type->addItems(Conversions::Var_Types());
+    CB_Filter_Access = new QComboBox(body);
+    CB_Filter_Access->setObjectName(QStringLiteral("CB_Filter_Access"));
+    CB_Filter_Access->addItems(
+        {QString(), QStringLiteral("Read"), QStringLiteral("Write"), QStringLiteral("Read/Write")});
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{L_Filter, E_Filter, CB_Filter_Type, CB_Filter_Access})
+        filter_row->addWidget(control);
+    filter_row->addStretch();
     Scan_Table = new Grid_Model(OPC_UA_Scan::Scan_Table(), this);
-    ACG_OPC_UA_Scan_Var = new Grid_View(Scan_Table, this);
+    ACG_OPC_UA_Scan_Var = new Grid_View(Scan_Table, body);
+    body_layout->addLayout(filter_row);
+    body_layout->addWidget(ACG_OPC_UA_Scan_Var, 1);
+    connect(E_Filter, &QLineEdit::textChanged, this, &TFOPC_UA_Scan_Server::Apply_Filter);
+    connect(CB_Filter_Type, &QComboBox::currentIndexChanged, this,
+            &TFOPC_UA_Scan_Server::Apply_Filter);
+    connect(CB_Filter_Access, &QComboBox::currentIndexChanged, this,
+            &TFOPC_UA_Scan_Server::Apply_Filter);
 
     Btn_OK = Look::Band_Button("Btn_OK", this);
     Btn_Cancel = Look::Band_Button("Btn_Cancel", this);
@@ -57,7 +89,7 @@ TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(Program_State &state, const QString &
                                 Btn_SelectAllWrite, Btn_ClearAllWrite})
         buttons->addWidget(button);
     buttons->addStretch();
-    Look::Stack_Window(this, title_, ACG_OPC_UA_Scan_Var, buttons);
+    Look::Stack_Window(this, title_, body, buttons);
 
     Timer_Scan = new QTimer(this);
     Timer_Scan->setObjectName(QStringLiteral("Timer_Scan"));
@@ -95,6 +127,12 @@ void TFOPC_UA_Scan_Server::Set_Lang()
     setWindowTitle(state_.Text(1500));
     Look::Set_Text(title_->L_SW_Desc, state_.Text(1501));
     LWaiting->setText(state_.Text(1523));
+    Look::Set_Text(L_Filter, state_.Text(1532));
+    Look::Set_Hint(E_Filter, state_.Text(1533));
+    CB_Filter_Type->setItemText(0, state_.Text(1534));
+    Look::Set_Hint(CB_Filter_Type, state_.Text(1535));
+    CB_Filter_Access->setItemText(0, state_.Text(1536));
+    Look::Set_Hint(CB_Filter_Access, state_.Text(1537));
     const QList<std::tuple<QPushButton *, int, int>> buttons{{Btn_OK, 1502, 1506},
                                                              {Btn_Cancel, 1503, 1507},
                                                              {Btn_SelectAllRead, 1504, 1508},
@@ -192,12 +230,30 @@ void TFOPC_UA_Scan_Server::Show_Variables_List()
         Erase_Table();
     else
         Scan_Table->Show_Rows(OPC_UA_Scan::Scan_Rows(List_Var), 1);
+    Apply_Filter();
 }
 
 void TFOPC_UA_Scan_Server::Btn_SelectAllReadClick(int column, bool mark)
 {
     if (List_Var.isEmpty())
         return;
-    for (int row = 1; row <= Scan_Table->Last_Row(); ++row)
-        Scan_Table->Set_Cell(row, column, mark ? QStringLiteral("Y") : QStringLiteral("N"));
+    for (int row = 1; row <= Scan_Table->Last_Row(); ++row) {
+        if (!ACG_OPC_UA_Scan_Var->isRowHidden(row - 1))
+            Scan_Table->Set_Cell(row, column, mark ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+}
+
+void TFOPC_UA_Scan_Server::Apply_Filter()
+{
+    // The first item of each list lets every row through.
+    auto chosen = [](const QComboBox *list) {
+        return list->currentIndex() > 0 ? list->currentText() : QString();
+    };
+    const OPC_UA_Scan::Filter filter{E_Filter->text(), chosen(CB_Filter_Type),
+                                     chosen(CB_Filter_Access)};
+    const bool any = !List_Var.isEmpty();
+    for (int row = 1; row <= Scan_Table->Last_Row(); ++row) {
+        const bool passes = !any || OPC_UA_Scan::Passes(Scan_Table->Row_Texts(row), filter);
+        ACG_OPC_UA_Scan_Var->setRowHidden(row - 1, !passes);
+    }
 }

@@ -9,7 +9,9 @@ class Grid_Model;
 class Grid_View;
 class Messenger;
 class Program_State;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QThread;
 class QTimer;
@@ -31,7 +33,10 @@ public:
     void Timer_ScanTimer();
     void Show_Variables_List();
     void Erase_Table();
+    // Marks (or clears) `column` in the rows the filter lets through.
     void Btn_SelectAllReadClick(int column, bool mark);
+    // Hides the rows the filter does not let through.
+    void Apply_Filter();
     // A scan is about to start or still running.
     bool Scan_Pending() const;
     OPC_UA_Search_Library &Library() { return library_; }
@@ -45,6 +50,10 @@ public:
     Grid_View *ACG_OPC_UA_Scan_Var;
     QLabel *LWaiting;
     QLabel *L_Scan_Problem;
+    QLabel *L_Filter;
+    QLineEdit *E_Filter;
+    QComboBox *CB_Filter_Type;
+    QComboBox *CB_Filter_Access;
     QTimer *Timer_Scan;
     QPushButton *Btn_OK, *Btn_Cancel, *Btn_SelectAllRead, *Btn_ClearAllRead, *Btn_SelectAllWrite,
         *Btn_ClearAllWrite;

@@ -1,5 +1,6 @@
 #include "common/Conversions.h"
 #include "common/Grid_Model.h"
+#include "common/Grid_View.h"
 #include "opcua/OPC_UA_Scan.h"
 #include "opcua/OPC_UA_Tables.h"
 #include "opcua/UOPC_UA_Add_Server.h"
@@ -8,7 +9,9 @@
 #include "support/Active_Configuration.h"
 #include "support/Files.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +133,38 @@ TEST_F(OPC_UA_Scan_Test, MarkedVariablesJoinTheServersLists)
     EXPECT_EQ(server.Var_List_W.at(1).NodeID(), "bytes3");
     EXPECT_EQ(editor.Table(TFOPC_UA_Client_Access::Read)->Cell(2, OPC_UA_Tables::V_Display_Name),
               "Var_2");
+}
+
+TEST_F(OPC_UA_Scan_Test, TheFilterShowsMatchingRowsAndMarksOnlyThose)
+{
+    When_Scanned([this] {
+        scan.Btn_ClearAllRead->click();
+        scan.Btn_ClearAllWrite->click();
+        scan.E_Filter->setText("var_12"); // Var_12, Var_120 ... Var_1299, letter case ignored
+        scan.CB_Filter_Type->setCurrentText("Float");
+        auto visible = [this] {
+            QStringList names;
+            for (int row = 1; row <= scan.Scan_Table->Last_Row(); ++row) {
+                if (!scan.ACG_OPC_UA_Scan_Var->isRowHidden(row - 1))
+                    names.append(scan.Scan_Table->Cell(row, Display_Name));
+            }
+            return names;
+        };
+        // Data type code 9 (Float) falls on every fifteenth variable.
+        EXPECT_EQ(visible(), (QStringList{"Var_129", "Var_1209", "Var_1224", "Var_1239", "Var_1254",
+                                          "Var_1269", "Var_1284", "Var_1299"}));
+        scan.CB_Filter_Access->setCurrentText("Write"); // access 2: every fourth from Var_2
+        EXPECT_EQ(visible(), QStringList{"Var_1254"});
+        scan.Btn_SelectAllRead->click();
+        scan.E_Filter->clear();
+        scan.CB_Filter_Type->setCurrentIndex(0);
+        scan.CB_Filter_Access->setCurrentIndex(0);
+        EXPECT_EQ(visible().size(), 5000);
+        scan.Btn_OK->click();
+    });
+    editor.Btn_Scan_Server->click();
+    ASSERT_EQ(editor.OPC_UA_Server_List.at(0).Var_List_R.size(), 1);
+    EXPECT_EQ(editor.OPC_UA_Server_List.at(0).Var_List_R.at(0).DispalyName, "Var_1254");
 }
 
 TEST_F(OPC_UA_Scan_Test, CancelAndTheAppendQuestionsKeepTheUserInCharge)
