@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "image/Data_Array_Map.h"
 #include "image/USaveBincc.h"
 #include "snmp/Mib_Writer.h"
 
@@ -18,6 +19,11 @@ const char *const Usage =
     "  compile CONFIG_DIR        compile the configuration in CONFIG_DIR (its\n"
     "                            ParGen.xml, OPC_UA_Client.xml and SNMP_Trap.xml)\n"
     "                            into CONFIG_DIR/bin/bank1.bin and bank2.bin\n"
+    "  map CONFIG_DIR            print which OPC UA variables and SNMP objects of the\n"
+    "                            configuration in CONFIG_DIR take which bytes of the\n"
+    "                            device's internal data array, and what does not fit\n"
+    "                            together (overlaps, values read but never filled,\n"
+    "                            writes fed by nothing)\n"
     "  mib CONFIG_DIR OUT_FILE   write the SNMP MIB of the configuration in\n"
     "                            CONFIG_DIR (its SNMP_Trap.xml) to OUT_FILE,\n"
     "                            replacing OUT_FILE without asking\n"
@@ -38,6 +44,18 @@ int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &e
             << "\n";
         return 1;
     }
+    return 0;
+}
+
+int Print_Map(const QString &config_dir, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    const std::optional<Data_Array_Map::Map> map = Data_Array_Map::Read(config_dir, &error);
+    if (!map) {
+        err << "swt4410-cli: cannot read " << error << "\n";
+        return 1;
+    }
+    out << Data_Array_Map::Text(*map);
     return 0;
 }
 
@@ -80,6 +98,8 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     if (command == QLatin1String("compile") && arguments.size() == 2)
         return Compile(arguments.at(1), err);
+    if (command == QLatin1String("map") && arguments.size() == 2)
+        return Print_Map(arguments.at(1), out, err);
     if (command == QLatin1String("mib") && arguments.size() == 3)
         return Write_Mib(arguments.at(1), arguments.at(2), err);
     err << (command.isEmpty() ? QStringLiteral("swt4410-cli: no command given\n")

@@ -13,6 +13,7 @@
 #include "common/Messenger.h"
 #include "common/Pictures.h"
 #include "image/UBoot.h"
+#include "image/UData_Array_Map.h"
 #include "image/USaveBincc.h"
 #include "image/Updater_Process.h"
 #include "models/UReceiveCAN.h"
@@ -117,6 +118,8 @@ void TFVelmoraFirmWare::Create_Controls()
     LL_Update->hide();
     connect(LL_Update, &Click_Label::Clicked, this, &TFVelmoraFirmWare::LL_UpdateLinkClick);
 
+    // Beyond the steps: a look at how the configuration uses the device's data array.
+    Btn_Map = Make_Title_Button("Btn_Map", Pictures::Kind::Map, 458, this);
     Btn_Info = Make_Title_Button("Btn_Info", Pictures::Kind::Info, 516, this);
     Btn_Opz = Make_Title_Button("Btn_Opz", Pictures::Kind::Options, 574, this);
     Btn_Close = Make_Title_Button("Btn_Close", Pictures::Kind::Close, 632, this);
@@ -171,8 +174,8 @@ void TFVelmoraFirmWare::Create_Controls()
     setFixedSize(694, Btn_CreateBin->y() + 152);
 
     for (QPushButton *button :
-         {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_OPC_UA_Client_Access,
-          Btn_SNMP_Trap, Btn_SNMP_MIB, Btn_CreateBin}) {
+         {Btn_Map, Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
+          Btn_OPC_UA_Client_Access, Btn_SNMP_Trap, Btn_SNMP_MIB, Btn_CreateBin}) {
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -221,6 +224,8 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::ReceiveNMEA, FReceiveNMEA);
     FTransmitNMEA = new TFTransmitNMEA(state_, messages_, this);
     windows_.Join(Window_Id::TransmitNMEA, FTransmitNMEA);
+    FData_Array_Map = new TFData_Array_Map(state_, messages_, this);
+    windows_.Join(Window_Id::Data_Array_Map, FData_Array_Map);
 }
 
 void TFVelmoraFirmWare::Enable_Update_Timer()
@@ -262,6 +267,7 @@ void TFVelmoraFirmWare::Set_Lang()
     Look::Set_Text(L_Begin, state_.Text(0));
     for (int n = 1; n <= 8; ++n)
         Look::Set_Text(L_Step.at(n - 1), state_.Text(n));
+    Look::Set_Hint(Btn_Map, state_.Text(1171));
     Btn_Info->setToolTip(state_.Text(12));
     Btn_Opz->setToolTip(state_.Text(13));
     Btn_Close->setToolTip(state_.Text(14));
@@ -336,6 +342,8 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         Create_MIB(state_, messages_);
     else if (button == Btn_CreateBin)
         Update_Device();
+    else if (button == Btn_Map && FData_Array_Map->FormShow())
+        FData_Array_Map->exec();
 }
 
 void TFVelmoraFirmWare::Update_Device()

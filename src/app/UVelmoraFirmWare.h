@@ -24,6 +24,7 @@ class TFReceiveJ1939;
 class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
 class TFBoot;
+class TFData_Array_Map;
 class Updater_Process;
 class TFSoftOptions;
 class TFTransmitCAN;
@@ -69,6 +70,7 @@ public:
     QLabel *L_Name_Conf_L2;
     QLabel *L_Korvex;
     QList<QLabel *> L_Step; // L_Step_1 ... L_Step_8
+    QPushButton *Btn_Map;
     QPushButton *Btn_Info;
     QPushButton *Btn_Opz;
     QPushButton *Btn_Close;
@@ -91,6 +93,7 @@ public:
     TFAbout *FAbout;
     TFSoftOptions *FSoftOptions;
     TFBoot *FBoot;
+    TFData_Array_Map *FData_Array_Map;
     TFSNMP_Trap_Access *FSNMP_Trap_Access;
     // Windows of other device models: created and following the language, opened by
     // no step of this configuration.

@@ -32,6 +32,8 @@ Look_Of Look_For(Kind kind)
         return {QColor(178, 34, 34), QStringLiteral("\u2191")};
     case Kind::Info:
         return {QColor(100, 100, 100), QStringLiteral("i")};
+    case Kind::Map:
+        return {QColor(100, 100, 100), QStringLiteral("\u25A6")};
     case Kind::Options:
         return {QColor(100, 100, 100), QStringLiteral("\u2261")};
     case Kind::Close:

@@ -15,6 +15,7 @@ enum class Kind
     SNMP_MIB,
     Update,
     Info,
+    Map,
     Options,
     Close
 };

@@ -76,6 +76,25 @@ TEST(Cli, BrokenAccessFileWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.mib")));
 }
 
+TEST(Cli, MapPrintsTheDataArrayAndItsFindings)
+{
+    QTemporaryDir dir;
+    Write_File(
+        dir.filePath("conf/SNMP_Trap.xml"),
+        "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Position=\"7\" Bit=\"0\" "
+        "NumBits=\"8\" Description=\"level\"/></SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const Run_Result result = Run_Cli({"map", dir.filePath("conf")});
+    EXPECT_EQ(result.exit_code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("  byte 7: SNMP read object 1 \"level\"\n"));
+    EXPECT_TRUE(result.out.contains(
+        "  SNMP read object 1 \"level\" reads byte 7, which no OPC UA read variable fills\n"));
+
+    Write_File(dir.filePath("conf/OPC_UA_Client.xml"), "<OPC_UA_Client>");
+    const Run_Result broken = Run_Cli({"map", dir.filePath("conf")});
+    EXPECT_EQ(broken.exit_code, 1);
+    EXPECT_TRUE(broken.err.contains("OPC_UA_Client.xml")) << broken.err.toStdString();
+}
+
 TEST(Cli, HostileAccessFileIsRefusedAtOnce)
 {
     QTemporaryDir dir;

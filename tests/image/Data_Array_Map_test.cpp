@@ -1,0 +1,97 @@
+#include "image/Data_Array_Map.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Data_Array_Map;
+
+TOPC_UA_Variable Variable(const QString &name, const QString &type, const QString &position,
+                          bool enabled = true)
+{
+    TOPC_UA_Variable variable;
+    variable.Enable = enabled;
+    variable.DispalyName = name;
+    variable.Set_VarType(type);
+    variable.Position = position;
+    return variable;
+}
+
+// Enable, Community, Type, On Change, On CMD, On Timer, Time, Position, Bit, NumBits,
+// Description, IP, Conversion, Mnemonic.
+QStringList Read_Row(const QString &type, const QString &position, const QString &bit,
+                     const QString &count, const QString &description)
+{
+    return {"Y",      "Public", type,  "N",         "N", "N",    "",
+            position, bit,      count, description, "",  "None", ""};
+}
+
+// Enable, Community, Type, Position, Bit, NumBits, Description, Conversion, Mnemonic.
+QStringList Write_Row(const QString &type, const QString &position, const QString &bit,
+                      const QString &count, const QString &description)
+{
+    return {"Y", "Private", type, position, bit, count, description, "None", ""};
+}
+
+QStringList Texts(const Map &map)
+{
+    QStringList texts;
+    for (const Finding &finding : map.findings)
+        texts.append(finding.text);
+    return texts;
+}
+
+TEST(Data_Array_Map, ShowsWhoFillsAndTakesEachByteAndWhatDoesNotFit)
+{
+    TOPC_UA_Server server;
+    server.Enable = true;
+    server.Var_List_R = {Variable("level", "Int16", "0"), Variable("flow", "Float", "2"),
+                         Variable("late", "Int16", "4"), Variable("off", "Int32", "8", false),
+                         Variable("far", "Double", "1496")};
+    server.Var_List_W = {Variable("set", "Int8", "10"), Variable("speed", "Int32", "20")};
+    TOPC_UA_Server disabled = server;
+    disabled.Enable = false;
+    SNMP_Trap_File::Tables snmp;
+    snmp.read = {Read_Row("Int", "0", "0", "16", "level"),
+                 Read_Row("String", "100", "0", "4", "name"),
+                 Read_Row("Int", "5", "4", "8", "half")};
+    snmp.write = {Write_Row("Int", "10", "0", "4", "low"), Write_Row("Int", "10", "4", "4", "high"),
+                  Write_Row("Int", "10", "2", "4", "mid")};
+    const Map map = Build({server, disabled}, snmp);
+
+    EXPECT_EQ(map.read.on_byte[0], (QList<int>{0, 4})) << "bytes 0-1: level and SNMP object 1";
+    EXPECT_TRUE(map.read.on_byte[8].isEmpty()) << "a disabled variable takes no place";
+    EXPECT_EQ(map.read.occupants.size(), 7) << "the disabled server brings nothing";
+    EXPECT_EQ(
+        Texts(map),
+        (QStringList{
+            "OPC UA server 1 read variable 5 \"far\" (Double) has no place in the 1500 bytes of "
+            "the "
+            "array",
+            "OPC UA server 1 read variable 2 \"flow\" (Float) and OPC UA server 1 read variable 3 "
+            "\"late\" (Int16) both fill bytes 4-5 of the read side",
+            "SNMP read object 2 \"name\" reads bytes 100-103, which no OPC UA read variable fills",
+            "SNMP read object 3 \"half\" reads byte 6, which no OPC UA read variable fills",
+            "SNMP write object 1 \"low\" and SNMP write object 3 \"mid\" both fill byte 10 of the "
+            "write side",
+            "SNMP write object 2 \"high\" and SNMP write object 3 \"mid\" both fill byte 10 of the "
+            "write side",
+            "OPC UA server 1 write variable 2 \"speed\" (Int32) (bytes 20-23) is fed by no SNMP "
+            "write object"}));
+
+    const QString text = Text(map);
+    EXPECT_TRUE(
+        text.contains("  bytes 0-1: OPC UA server 1 read variable 1 \"level\" (Int16); SNMP "
+                      "read object 1 \"level\"\n"));
+    for (const QString &finding : Texts(map))
+        EXPECT_TRUE(text.contains(finding)) << finding.toStdString();
+}
+
+TEST(Data_Array_Map, AnEmptyConfigurationHasNothingToSay)
+{
+    const Map map = Build({}, {});
+    EXPECT_TRUE(map.findings.isEmpty());
+    EXPECT_TRUE(Text(map).endsWith("Findings: none\n"));
+}
+
+} // namespace
