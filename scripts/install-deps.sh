@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building the program needs, with "test" also
-# those the tests need, and with "bench" those of the tests and the benchmarks; does
-# nothing when they are present.
+# those the tests need, with "bench" those of the tests and the benchmarks, and with
+# "package" those of the Debian package; does nothing when they are present.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev)
@@ -12,6 +12,13 @@ if [ "${1:-}" = "test" ] || [ "${1:-}" = "bench" ]; then
 fi
 if [ "${1:-}" = "bench" ]; then
     packages+=(hyperfine libxml2-utils)
+fi
+# CPack finds the libraries the program links with file and dpkg-shlibdeps.
+if [ "${1:-}" = "package" ] || [ "${1:-}" = "test" ]; then
+    packages+=(dpkg-dev file)
+fi
+if [ "${1:-}" = "test" ]; then
+    packages+=(desktop-file-utils)
 fi
 
 missing=()

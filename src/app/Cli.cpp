@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "common/Program_Dirs.h"
 #include "image/Data_Array_Map.h"
 #include "image/USaveBincc.h"
 #include "snmp/Mib_Writer.h"
@@ -93,7 +94,7 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString command = arguments.value(0);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        out << Usage;
+        out << Usage << "\n" << Program_Dirs::Of_This_Program().Text();
         return 0;
     }
     if (command == QLatin1String("compile") && arguments.size() == 2)

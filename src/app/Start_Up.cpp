@@ -13,13 +13,15 @@ namespace Start_Up {
 void Prepare(Program_State &state)
 {
     // A directory that cannot be created is met later by whoever reads or writes there.
+    // The user's data directory of a fresh account may lack its parents too.
+    QDir().mkpath(state.Dirs.data_dir);
     for (const QString &dir : {state.Master_Dir, state.Projects_Dir, state.Language_Dir})
         QDir().mkdir(dir);
 
     state.Active_Conf_Name.clear();
     state.Update_Read_Back = true;
     Settings_File::Read(state.Settings_File(), state);
-    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+    Language_File::Load_Language(state.Language_Dirs(), state.Language, state.Texts);
 
     // The remembered name stays even when its directory is gone, so that it is
     // written back unchanged. The settings file is the user's to edit: a name that

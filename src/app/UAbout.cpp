@@ -8,18 +8,23 @@
 #include "common/Program_State.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Logo_Size = 81;
-constexpr int Client_Width = 425;
-constexpr int Client_Height = 148;
+constexpr int Client_Width = 425; // at least: a long directory widens the box
 constexpr int Value_Left = 224;
+constexpr int Dirs_Top = 120;
+constexpr int Dir_Spacing = 18;
+constexpr int Dir_Path_Left = 132;
 
 // Our maker's mark: a white V over a wave on a teal tile.
 QPixmap Draw_Logo()
@@ -90,20 +95,38 @@ TFAbout::TFAbout(const Program_State &state, QWidget *parent) : QDialog(parent),
     Label8 = Make_Label("Label8", QStringLiteral("Document Code :"), 112, 94, this);
     Label12 = Make_Label("Label12", QString(), Value_Left, 94, this);
 
+    // Where this run keeps its files: asked for whenever a file is not where the
+    // user looked. The box grows by these rows, and wider for a long path.
+    int width = Client_Width;
+    int top = Dirs_Top;
+    for (const Program_Dirs::Entry &entry : state.Dirs.In_Use()) {
+        const int row = int(L_Dir_What.size()) + 1;
+        L_Dir_What.append(Make_Label(qPrintable(QStringLiteral("L_Dir_What_%1").arg(row)),
+                                     entry.what + QStringLiteral(" :"), 16, top, this));
+        QLabel *path = Make_Label(qPrintable(QStringLiteral("L_Dir_Path_%1").arg(row)),
+                                  QDir::toNativeSeparators(entry.path), Dir_Path_Left, top, this);
+        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        L_Dir_Path.append(path);
+        width = std::max(width, Dir_Path_Left + path->width() + 16);
+        top += Dir_Spacing;
+    }
+    client_size_ = QSize(width, top + 44);
+
     Label4 = new Click_Label(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->Show_As_Link(true);
     Look::Set_Text(Label4, Maker::Web_Server);
-    Label4->move(Client_Width - 12 - Label4->width(), Client_Height - 12 - Label4->height());
+    Label4->move(client_size_.width() - 12 - Label4->width(),
+                 client_size_.height() - 12 - Label4->height());
 
     LbButton1 = new QPushButton(QStringLiteral("OK"), this);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));
-    LbButton1->setGeometry(16, Client_Height - 40, Logo_Size, 28);
+    LbButton1->setGeometry(16, client_size_.height() - 40, Logo_Size, 28);
 
     connect(Image2, &Click_Label::Clicked, this, &TFAbout::Label4Click);
     connect(Label4, &Click_Label::Clicked, this, &TFAbout::Label4Click);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(Client_Width, Client_Height);
+    setFixedSize(client_size_);
 }
 
 void TFAbout::showEvent(QShowEvent *event)
@@ -118,7 +141,7 @@ void TFAbout::FormShow()
     Look::Set_Text(Label9, state_.SW_Code);
     Look::Set_Text(Label10, Version_Check::Software_Version);
     Look::Set_Text(Label12, Document_Code);
-    setFixedSize(Client_Width, Client_Height);
+    setFixedSize(client_size_);
 }
 
 void TFAbout::Label4Click()

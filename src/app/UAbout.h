@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class Click_Label;
 class Program_State;
@@ -32,10 +33,14 @@ public:
     QLabel *Label12;
     Click_Label *Label4;
     QPushButton *LbButton1;
+    // The directories of this run, each with what it holds; fixed for the run.
+    QList<QLabel *> L_Dir_What;
+    QList<QLabel *> L_Dir_Path;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     const Program_State &state_;
+    QSize client_size_;
 };

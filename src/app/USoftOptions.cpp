@@ -12,8 +12,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QHideEvent>
 #include <QImage>
 #include <QLabel>
@@ -239,7 +237,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages = Language_List::Files(state_.Language_Dir);
+    SL_Languages = Language_List::Files(state_.Language_Dirs());
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -273,11 +271,10 @@ void TFSoftOptions::Update_Lang_Page(int page)
 void TFSoftOptions::Show_Flag(Click_Label *picture, const QString &language)
 {
     // A flag that is missing or no picture falls back to the default flag, then to none.
-    const QDir dir(state_.Language_Dir);
     for (const QString &file :
          {language + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
-        const QString path = dir.filePath(file);
-        if (!QFileInfo(path).isFile())
+        const QString path = Language_File::Find(state_.Language_Dirs(), file);
+        if (path.isEmpty())
             continue;
         const QPixmap flag = Flag_Picture(path);
         if (flag.isNull())
@@ -312,7 +309,7 @@ void TFSoftOptions::LangClick(int slot)
     Language_In_Use = language;
     // The settings keep their language until OK: the loader works on a copy of the name.
     QString loading = language;
-    Language_File::Load_Language(state_.Language_Dir, loading, state_.Texts);
+    Language_File::Load_Language(state_.Language_Dirs(), loading, state_.Texts);
     change_language_();
     Update_Lang_Page(Show_Page);
 }

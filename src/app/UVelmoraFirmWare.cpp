@@ -31,7 +31,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -79,7 +78,11 @@ QLabel *Make_Label(const char *name, int left, int top, QWidget *parent)
 
 TFVelmoraFirmWare::TFVelmoraFirmWare(const QString &program_dir, Messenger &messages,
                                      QWidget *parent)
-    : QWidget(parent), state_(program_dir), messages_(messages),
+    : TFVelmoraFirmWare(Program_Dirs::Portable(program_dir), messages, parent)
+{}
+
+TFVelmoraFirmWare::TFVelmoraFirmWare(const Program_Dirs &dirs, Messenger &messages, QWidget *parent)
+    : QWidget(parent), state_(dirs), messages_(messages),
       updater_(new Updater_Process(Updater_Process::Wait_Limit_Ms, this))
 {
     FormCreate();
@@ -202,8 +205,7 @@ void TFVelmoraFirmWare::Create_Windows()
     // The editor is handed the two OPC UA dialogs it opens, so they come first.
     FOPC_UA_Add_Server = new TFOPC_UA_Add_Server(state_, messages_, this);
     windows_.Join(Window_Id::OPC_UA_Add_Server, FOPC_UA_Add_Server);
-    FOPC_UA_Scan_Server = new TFOPC_UA_Scan_Server(
-        state_, QDir(state_.Program_Dir).filePath(QStringLiteral("OPC_UA_Search")), this);
+    FOPC_UA_Scan_Server = new TFOPC_UA_Scan_Server(state_, state_.Dirs.Discovery_Library(), this);
     windows_.Join(Window_Id::OPC_UA_Scan_Server, FOPC_UA_Scan_Server);
     FOPC_UA_Client_Access = new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server,
                                                        *FOPC_UA_Scan_Server, this);

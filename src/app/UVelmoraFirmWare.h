@@ -36,6 +36,8 @@ class TFVelmoraFirmWare : public QWidget, public Language_Window
 {
     Q_OBJECT
 public:
+    TFVelmoraFirmWare(const Program_Dirs &dirs, Messenger &messages, QWidget *parent = nullptr);
+    // A portable copy in `program_dir`.
     TFVelmoraFirmWare(const QString &program_dir, Messenger &messages, QWidget *parent = nullptr);
     ~TFVelmoraFirmWare() override;
 

@@ -32,16 +32,28 @@ constexpr Project_File Project_Files[] = {
 } // namespace
 
 Program_State::Program_State(const QString &program_dir)
-    : Program_Dir(QDir::cleanPath(program_dir)),
-      Master_Dir(QDir(Program_Dir).filePath(QStringLiteral("MASTER"))),
-      Projects_Dir(QDir(Program_Dir).filePath(QStringLiteral("PROJECTS"))),
-      Language_Dir(QDir(Program_Dir).filePath(QStringLiteral("LANGUAGE"))),
+    : Program_State(Program_Dirs::Portable(program_dir))
+{}
+
+Program_State::Program_State(const Program_Dirs &dirs)
+    : Dirs(dirs), Program_Dir(dirs.program_dir),
+      Master_Dir(QDir(dirs.data_dir).filePath(QStringLiteral("MASTER"))),
+      Projects_Dir(QDir(dirs.data_dir).filePath(QStringLiteral("PROJECTS"))),
+      Language_Dir(QDir(dirs.data_dir).filePath(QStringLiteral("LANGUAGE"))),
       SW_Title(QStringLiteral("Korvex - Configurator SWT4410 - OCP UA Client / SNMP Agent "))
 {}
 
 QString Program_State::Settings_File() const
 {
-    return QDir(Program_Dir).filePath(QStringLiteral("Velmora.xml"));
+    return QDir(Dirs.data_dir).filePath(QStringLiteral("Velmora.xml"));
+}
+
+QStringList Program_State::Language_Dirs() const
+{
+    QStringList dirs{Language_Dir};
+    if (!Dirs.shipped_language_dir.isEmpty())
+        dirs.append(Dirs.shipped_language_dir);
+    return dirs;
 }
 
 QString Program_State::Configuration_Dir(const QString &name) const

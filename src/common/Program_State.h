@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Program_Dirs.h"
 #include "language/Text_Table.h"
 
 #include <QString>
@@ -9,8 +10,11 @@
 class Program_State
 {
 public:
+    // A portable copy in `program_dir`: everything beside the executable.
     explicit Program_State(const QString &program_dir);
+    explicit Program_State(const Program_Dirs &dirs);
 
+    Program_Dirs Dirs;
     QString Program_Dir;
     QString Master_Dir;
     QString Projects_Dir;
@@ -58,6 +62,9 @@ public:
 
     bool Has_Active_Configuration() const { return !Active_Conf_Dir.isEmpty(); }
     QString Settings_File() const;
+    // Where language files are looked for, the user's own first: a file there stands
+    // in for a shipped file of the same name.
+    QStringList Language_Dirs() const;
     QString Configuration_Dir(const QString &name) const;
 
     // Paths of the project files; all empty while no configuration is active.

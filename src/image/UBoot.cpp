@@ -190,10 +190,10 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
                                            state_.Update_Read_Back, state_.Master_Dir,
                                            state_.Active_Conf_Dir};
     QString error;
-    if (Update_Descriptor::Write(state_.Program_Dir, choice, &error))
+    if (Update_Descriptor::Write(state_.Dirs.data_dir, choice, &error))
         return true;
     messages_.Error(File_Message(state_.Texts, Cannot_Write_Text,
-                                 Update_Descriptor::Path(state_.Program_Dir), error));
+                                 Update_Descriptor::Path(state_.Dirs.data_dir), error));
     return false;
 }
 
@@ -211,7 +211,9 @@ void TFBoot::Btn_UpdateClick()
         if (!Compile_XML_Parameter_New_Boot())
             return;
         const QString program = Updater_Process::Program(state_.Program_Dir);
-        const Updater_Process::Started started = updater_.Start_Program(program, QString(), 0);
+        const Updater_Process::Started started = updater_.Start_Program(
+            program, Update_Descriptor::Updater_Parameter(state_.Dirs.data_dir, state_.Program_Dir),
+            0);
         if (!started.started)
             messages_.Error(
                 File_Message(state_.Texts, Updater_Not_Started_Text, program, started.reason));

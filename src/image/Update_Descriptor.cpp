@@ -50,9 +50,9 @@ void Write_Operation(QXmlStreamWriter &xml, const Operation &operation, bool rea
 
 } // namespace
 
-QString Path(const QString &program_dir)
+QString Path(const QString &data_dir)
 {
-    return QDir(program_dir).filePath(QStringLiteral("Ethernet_Update.xml"));
+    return QDir(data_dir).filePath(QStringLiteral("Ethernet_Update.xml"));
 }
 
 QByteArray Contents(const Choice &choice)
@@ -97,9 +97,19 @@ QByteArray Contents(const Choice &choice)
     return bytes;
 }
 
-bool Write(const QString &program_dir, const Choice &choice, QString *error)
+bool Write(const QString &data_dir, const Choice &choice, QString *error)
 {
-    return Save_File_Atomically(Path(program_dir), Contents(choice), error);
+    return Save_File_Atomically(Path(data_dir), Contents(choice), error);
+}
+
+QString Updater_Parameter(const QString &data_dir, const QString &updater_dir)
+{
+    if (QDir::cleanPath(data_dir) == QDir::cleanPath(updater_dir))
+        return {};
+    // Blanks stay inside the quotes; a quote of the path itself is written as three.
+    QString path = QDir::toNativeSeparators(Path(data_dir));
+    path.replace(u'"', QStringLiteral("\"\"\""));
+    return u'"' + path + u'"';
 }
 
 } // namespace Update_Descriptor

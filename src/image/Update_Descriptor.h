@@ -23,9 +23,16 @@ struct Choice
     QString configuration_dir;
 };
 
-QString Path(const QString &program_dir);
+// The descriptor in `data_dir`, the program's data directory: the program directory of a
+// portable copy, the user's data directory of an installed one.
+QString Path(const QString &data_dir);
 QByteArray Contents(const Choice &choice);
-// Replaces the descriptor in the program directory; on failure the old one stays.
-bool Write(const QString &program_dir, const Choice &choice, QString *error);
+// Replaces the descriptor in `data_dir`; on failure the old one stays.
+bool Write(const QString &data_dir, const Choice &choice, QString *error);
+
+// The parameter text that hands the updater in `updater_dir` its descriptor in
+// `data_dir`: none when the descriptor lies beside the updater, where the maker's
+// updater looks for it; otherwise the descriptor's path, quoted as one parameter.
+QString Updater_Parameter(const QString &data_dir, const QString &updater_dir);
 
 } // namespace Update_Descriptor

@@ -120,17 +120,32 @@ QString File_Path(const QString &language_dir, const QString &language)
     return QDir(language_dir).filePath(language + QStringLiteral(".lng"));
 }
 
+QString Find(const QStringList &language_dirs, const QString &file_name)
+{
+    for (const QString &dir : language_dirs) {
+        const QString path = QDir(dir).filePath(file_name);
+        if (Is_Readable_File(path))
+            return path;
+    }
+    return {};
+}
+
 void Load_Language(const QString &language_dir, QString &language, Text_Table &table)
 {
+    Load_Language(QStringList{language_dir}, language, table);
+}
+
+void Load_Language(const QStringList &language_dirs, QString &language, Text_Table &table)
+{
     table.Build_English();
-    const QString chosen = File_Path(language_dir, language);
-    if (Is_Readable_File(chosen)) {
+    const QString chosen = Find(language_dirs, language + QStringLiteral(".lng"));
+    if (!chosen.isEmpty()) {
         Read(chosen, table);
         return;
     }
     language = QStringLiteral("English");
-    const QString english = File_Path(language_dir, language);
-    if (Is_Readable_File(english))
+    const QString english = Find(language_dirs, language + QStringLiteral(".lng"));
+    if (!english.isEmpty())
         Read(english, table);
 }
 

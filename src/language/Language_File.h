@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Text_Table;
 
@@ -21,7 +22,13 @@ void Read(const QString &path, Text_Table &table);
 // Rebuilds the table in English and lays the file of `language` over it. A
 // language without a file falls back to "English" (and English.lng, if any).
 void Load_Language(const QString &language_dir, QString &language, Text_Table &table);
+// The same over language directories laid one over the other, the first on top.
+void Load_Language(const QStringList &language_dirs, QString &language, Text_Table &table);
 
 QString File_Path(const QString &language_dir, const QString &language);
+
+// The file `file_name` of the first of `language_dirs` that holds it as a readable
+// file; empty when none does.
+QString Find(const QStringList &language_dirs, const QString &file_name);
 
 } // namespace Language_File

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -24,18 +25,30 @@ bool Is_Read_Only(const QFileInfo &info)
 
 QStringList Files(const QString &language_dir)
 {
-    // Hidden files count, as they do where the language files come from.
-    const QFileInfoList entries =
-        QDir(language_dir)
-            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                           QDir::NoSort);
+    return Files(QStringList{language_dir});
+}
+
+QStringList Files(const QStringList &language_dirs)
+{
     QStringList files;
-    for (const QFileInfo &entry : entries) {
-        // "Name.LNG" is listed where the loader finds it as "Name.lng" too.
-        const bool loadable =
-            QFileInfo(Language_File::File_Path(language_dir, Name_Of(entry.fileName()))).isFile();
-        if (entry.isFile() && !Is_Read_Only(entry) && loadable)
-            files.append(entry.fileName());
+    QSet<QString> decided;
+    for (const QString &language_dir : language_dirs) {
+        // Hidden files count, as they do where the language files come from.
+        const QFileInfoList entries =
+            QDir(language_dir)
+                .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
+                               QDir::NoSort);
+        for (const QFileInfo &entry : entries) {
+            if (decided.contains(entry.fileName()))
+                continue;
+            decided.insert(entry.fileName());
+            // "Name.LNG" is listed where the loader finds it as "Name.lng" too.
+            const bool loadable =
+                QFileInfo(Language_File::File_Path(language_dir, Name_Of(entry.fileName())))
+                    .isFile();
+            if (entry.isFile() && !Is_Read_Only(entry) && loadable)
+                files.append(entry.fileName());
+        }
     }
     std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
         const int order = a.compare(b, Qt::CaseInsensitive);

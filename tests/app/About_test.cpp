@@ -22,7 +22,7 @@ TEST(About, ShowsTheIdentityOfTheSoftwareInFixedEnglish)
     TFAbout about(state, nullptr);
     about.resize(600, 400);
     about.show();
-    EXPECT_EQ(about.size(), QSize(425, 148));
+    EXPECT_EQ(about.size(), QSize(425, 236)) << "grown by the four directories of a portable copy";
     EXPECT_EQ(about.windowTitle(), "About...");
     EXPECT_EQ(about.Label1->text(), "Software Velmora ");
     EXPECT_EQ(about.Label2->text(), "OCP UA Client / SNMP Agent - Converter");
@@ -46,6 +46,32 @@ TEST(About, ShowsTheIdentityOfTheSoftwareInFixedEnglish)
 
     about.LbButton1->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// Which directories this run uses, each with what it holds; a long one widens the box.
+TEST(About, ShowsTheDirectoriesInUse)
+{
+    const QString data = "/home/" + QString(80, u'u') + "/.local/share/swt4410";
+    Program_State state(Program_Dirs{Program_Dirs::Layout::Per_User, "/usr/bin", data,
+                                     "/usr/share/swt4410/LANGUAGE", "/usr/lib/swt4410"});
+    TFAbout about(state, nullptr);
+    about.show();
+    QStringList rows;
+    for (int row = 0; row < about.L_Dir_What.size(); ++row)
+        rows << about.L_Dir_What.at(row)->text() + about.L_Dir_Path.at(row)->text();
+    EXPECT_EQ(rows,
+              (QStringList{"Program :/usr/bin", "Data :" + data, "Languages :" + data + "/LANGUAGE",
+                           "Shipped languages :/usr/share/swt4410/LANGUAGE",
+                           "Discovery library :/usr/lib/swt4410"}));
+    EXPECT_GT(about.width(), 425);
+    for (QWidget *widget :
+         {static_cast<QWidget *>(about.L_Dir_Path.at(2)), static_cast<QWidget *>(about.LbButton1),
+          static_cast<QWidget *>(about.Label4)})
+        EXPECT_TRUE(about.rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
+    // Below the identity, above the button.
+    EXPECT_GT(about.L_Dir_What.first()->y(), about.Label12->geometry().bottom());
+    EXPECT_GT(about.LbButton1->y(), about.L_Dir_Path.last()->geometry().bottom());
 }
 
 } // namespace

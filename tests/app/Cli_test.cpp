@@ -3,6 +3,7 @@
 #include "support/Hostile_Files.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,12 @@ TEST(Cli, HelpListsTheCommands)
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_TRUE(result.out.contains("mib CONFIG_DIR OUT_FILE"));
     EXPECT_TRUE(result.out.contains("compile CONFIG_DIR"));
+    // Built beside its directories, the program is a portable copy.
+    EXPECT_TRUE(result.out.contains("directories in use (a portable copy"));
+    const QString bin = QDir::toNativeSeparators(QFileInfo(SWT4410_CLI_PATH).absolutePath());
+    EXPECT_TRUE(result.out.contains(
+        QRegularExpression("\n  Data: +" + QRegularExpression::escape(bin) + "\n")))
+        << result.out.toStdString();
     EXPECT_NE(Run_Cli({}).exit_code, 0);
     EXPECT_NE(Run_Cli({"mib", "only-one-argument"}).exit_code, 0);
 }

@@ -208,6 +208,37 @@ TEST_F(Soft_Options, FlagsFallBackToTheDefaultFlagThenToNone)
     EXPECT_EQ(options.I_L.at(1)->pixmap().toImage().pixelColor(20, 20), QColor(Qt::green));
 }
 
+// An installed program lists the languages it ships under the user's own: the user's
+// file and flag stand in for shipped ones of the same name.
+TEST(Soft_Options_Installed, ShippedLanguagesAreListedUnderTheUsersOwn)
+{
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("share/LANGUAGE");
+    const QString data = dir.filePath("data");
+    Write_File(shipped + "/Italian.lng", "STR300 = Opzioni spedite\n");
+    Write_File(shipped + "/German.lng", "STR300 = Optionen\n");
+    Write_Flag(shipped + "/Italian.bmp", Qt::green);
+    Write_Flag(shipped + "/DefaultFlag.bmp", Qt::blue);
+    Write_File(data + "/LANGUAGE/Italian.lng", "STR300 = Opzioni mie\n");
+    Write_Flag(data + "/LANGUAGE/Italian.bmp", Qt::red);
+    Program_State state(Program_Dirs{Program_Dirs::Layout::Per_User, dir.filePath("bin"), data,
+                                     shipped, dir.filePath("bin")});
+    state.Texts.Build_English();
+    state.Language = "English";
+    Recording_Messenger messages;
+    const Version_Check::Server server;
+    TFSoftOptions options(
+        state, messages, server, [] {}, nullptr);
+    options.show();
+    ASSERT_EQ(options.SL_Languages, (QStringList{"German.lng", "Italian.lng"}));
+    EXPECT_EQ(options.I_L.at(0)->pixmap().toImage().pixelColor(20, 20), QColor(Qt::blue));
+    EXPECT_EQ(options.I_L.at(1)->pixmap().toImage().pixelColor(20, 20), QColor(Qt::red));
+
+    messages.answers = {Messenger::Answer::Yes};
+    options.LangClick(2);
+    EXPECT_EQ(state.Text(300), "Opzioni mie");
+}
+
 TEST_F(Soft_Options, AnsweringNoChangesNothing)
 {
     Add_Language("Italian", "STR300 = Opzioni\n");

@@ -83,4 +83,46 @@ TEST(Start_Up, TextsComeFromTheRememberedLanguage)
     EXPECT_EQ(state.Text(0), "Begin");
 }
 
+// An installed program: the user's files go into the user's data directory, whose
+// parents a fresh account may lack; the user's own language file stands in for a
+// shipped one of the same name, whole; shipped languages the user has not are read
+// where they were installed.
+TEST(Start_Up, AnInstalledProgramStartsInTheUsersDataDirectory)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("usr/bin");
+    const QString shipped = dir.filePath("usr/share/swt4410/LANGUAGE");
+    const QString data = dir.filePath("home/.local/share/swt4410");
+    QDir().mkpath(program);
+    Write_File(shipped + "/Italian.lng", "STR0 = Inizio\nSTR18 = Progetto non valido\n");
+    Write_File(shipped + "/German.lng", "STR18 = Projekt ungueltig\n");
+    Write_File(data + "/LANGUAGE/Italian.lng", "STR18 = Il mio progetto non valido\n");
+    Write_File(data + "/Velmora.xml", Settings_Naming("", "Italian"));
+    const Program_Dirs dirs{Program_Dirs::Layout::Per_User, program, data, shipped, program};
+
+    Program_State state(dirs);
+    Start_Up::Prepare(state);
+    for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(data + "/" + name).isDir()) << name;
+    EXPECT_TRUE(QDir(program).isEmpty());
+    EXPECT_EQ(state.Text(18), "Il mio progetto non valido");
+    EXPECT_EQ(state.Text(0), "Begin");
+    ASSERT_TRUE(Settings_File::Save(state.Settings_File(), state));
+    EXPECT_TRUE(Read_File(data + "/Velmora.xml").contains("<language>Italian</language>"));
+
+    Write_File(data + "/Velmora.xml", Settings_Naming("", "German"));
+    Program_State german(dirs);
+    Start_Up::Prepare(german);
+    EXPECT_EQ(german.Language, "German");
+    EXPECT_EQ(german.Text(18), "Projekt ungueltig");
+
+    // A user's data directory that cannot be made is met later, as a missing one is.
+    Write_File(dir.filePath("home/file"), "not a directory");
+    Program_State blocked(Program_Dirs{Program_Dirs::Layout::Per_User, program,
+                                       dir.filePath("home/file/swt4410"), shipped, program});
+    Start_Up::Prepare(blocked);
+    EXPECT_EQ(blocked.Language, "English");
+    EXPECT_TRUE(QDir(program).isEmpty());
+}
+
 } // namespace

@@ -22,3 +22,21 @@ TEST(Program_State, DirectoriesAndFilePathsFollowTheProgramDirectory)
     EXPECT_FALSE(state.Has_Active_Configuration());
     EXPECT_TRUE(state.File_ParGen.isEmpty());
 }
+
+TEST(Program_State, AnInstalledProgramKeepsTheUsersFilesInTheDataDirectory)
+{
+    const Program_Dirs dirs{Program_Dirs::Layout::Per_User, "/usr/bin", "/home/u/.local/share/swt",
+                            "/usr/share/swt4410/LANGUAGE", "/usr/lib/swt4410"};
+    Program_State state(dirs);
+    EXPECT_EQ(state.Program_Dir, "/usr/bin");
+    EXPECT_EQ(state.Master_Dir, "/home/u/.local/share/swt/MASTER");
+    EXPECT_EQ(state.Projects_Dir, "/home/u/.local/share/swt/PROJECTS");
+    EXPECT_EQ(state.Language_Dir, "/home/u/.local/share/swt/LANGUAGE");
+    EXPECT_EQ(state.Settings_File(), "/home/u/.local/share/swt/Velmora.xml");
+    EXPECT_EQ(state.Language_Dirs(),
+              (QStringList{"/home/u/.local/share/swt/LANGUAGE", "/usr/share/swt4410/LANGUAGE"}));
+    state.Activate_Configuration("A");
+    EXPECT_EQ(state.File_ParGen, "/home/u/.local/share/swt/PROJECTS/A/ParGen.xml");
+
+    EXPECT_EQ(Program_State("/opt/swt").Language_Dirs(), QStringList{"/opt/swt/LANGUAGE"});
+}

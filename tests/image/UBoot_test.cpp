@@ -294,6 +294,45 @@ TEST_F(Boot_Dialog, WaitingTakesNoInput)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !updater.Is_Running(); }, 5000));
 }
 
+// An installed program writes nothing beside itself: the descriptor, and the paths it
+// carries, lie in the user's data directory, and the updater beside the program is
+// handed the descriptor's path, as one parameter even with a blank in it.
+TEST(Boot_Dialog_Installed, TheDescriptorLiesInTheUsersDataDirectory)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("usr/bin");
+    const QString data = dir.filePath("home/my data/swt4410");
+    QDir().mkpath(program);
+    QDir().mkpath(data + "/PROJECTS/A/bin");
+    Program_State state(Program_Dirs{Program_Dirs::Layout::Per_User, program, data, {}, program});
+    state.Texts.Build_English();
+    state.Activate_Configuration("A");
+    const QString updater_program = Updater_Process::Program(program);
+    const QString parameters = dir.filePath("parameters");
+    Write_File(updater_program,
+               QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(parameters).toUtf8());
+    QFile::setPermissions(updater_program, QFile::ReadOwner | QFile::ExeOwner);
+
+    Fake_Clock clock;
+    Fake_Transport transport{clock, [](int) { return Answer{5}; }};
+    Updater_Process updater{5000};
+    Recording_Messenger messages;
+    TFBoot boot(state, messages, updater, nullptr, &transport, &clock);
+    boot.show();
+    for (QLineEdit *field : {boot.E_IP1, boot.E_IP2, boot.E_IP3})
+        field->setText("10");
+    boot.E_IP4->setText("7");
+    boot.Btn_Update->click();
+
+    EXPECT_EQ(messages.shown, QList<Recording_Messenger::Shown>());
+    const QString descriptor = data + "/Ethernet_Update.xml";
+    EXPECT_EQ(Read_File(descriptor),
+              Update_Descriptor::Contents(
+                  {"10.10.10.7", 0, true, data + "/MASTER", data + "/PROJECTS/A"}));
+    EXPECT_EQ(Read_File(parameters), (descriptor + "|").toUtf8());
+    EXPECT_EQ(QDir(program).entryList(QDir::Files), QStringList{"Ethernet_Update"});
+}
+
 } // namespace
 
 #endif

@@ -3,6 +3,7 @@
 #include "support/Files.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,20 @@ TEST(Update_Descriptor, WriteReplacesTheFileInTheProgramDirectory)
     EXPECT_EQ(Read_File(Path(dir.path())), Contents(A_Choice(1, true)));
     EXPECT_FALSE(Write(dir.filePath("missing"), A_Choice(1, true), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The maker's updater, started without a parameter, finds its descriptor beside
+// itself; elsewhere the descriptor's path is the one parameter, whatever it holds.
+TEST(Update_Descriptor, TheUpdaterIsToldWhereADescriptorElsewhereLies)
+{
+    EXPECT_EQ(Update_Descriptor::Updater_Parameter("/opt/swt", "/opt/swt/"), "");
+    for (const QString &data :
+         {QString("/home/u/.local/share/swt4410"), QString("/home/u v/data \"quoted\" dir")}) {
+        const QString parameter = Update_Descriptor::Updater_Parameter(data, "/usr/bin");
+        EXPECT_EQ(QProcess::splitCommand(parameter),
+                  QStringList{QDir::toNativeSeparators(data + "/Ethernet_Update.xml")})
+            << parameter.toStdString();
+    }
 }
 
 } // namespace

@@ -32,6 +32,24 @@ TEST(Language_List, OnlyFilesTheLoaderFinds)
     EXPECT_EQ(Language_List::Files(dir.path()).size(), case_blind ? 1 : 0);
 }
 
+// The user's language directory laid over the shipped one: each language once, in one
+// sorted list, decided by the user's file where the user has one.
+TEST(Language_List, UsersLanguagesOverShippedOnes)
+{
+    QTemporaryDir user;
+    QTemporaryDir shipped;
+    for (const char *name : {"Italian.lng", "Klingon.lng", "Zulu.lng"})
+        Write_File(user.filePath(name), "STR0 = x\n");
+    for (const char *name : {"English.lng", "Italian.lng", "Zulu.lng"})
+        Write_File(shipped.filePath(name), "STR0 = y\n");
+    // A read-only file of the user's hides the shipped file it stands in for.
+    QFile(user.filePath("Zulu.lng")).setPermissions(QFile::ReadOwner);
+    EXPECT_EQ(Language_List::Files(QStringList{user.path(), shipped.path()}),
+              (QStringList{"English.lng", "Italian.lng", "Klingon.lng"}));
+    EXPECT_EQ(Language_List::Files(QStringList{user.filePath("missing"), shipped.path()}),
+              (QStringList{"English.lng", "Italian.lng", "Zulu.lng"}));
+}
+
 TEST(Language_List, NamesAndPages)
 {
     EXPECT_EQ(Language_List::Name_Of("Italian.lng"), "Italian");

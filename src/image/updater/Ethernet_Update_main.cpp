@@ -3,8 +3,10 @@
 // handed it, checks what it can without a device, and says what the real one would
 // transfer. It never sends anything on the network.
 #include "common/Conversions.h"
+#include "common/Program_Dirs.h"
 #include "common/Xml_Document.h"
 #include "image/Image_Layout.h"
+#include "image/Update_Descriptor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,12 +102,12 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    // The tool hands over no parameter: the descriptor lies beside this program.
+    // Without a parameter the descriptor lies in the program's data directory: beside
+    // this program in a portable copy, where the tool hands over no parameter.
     const QStringList arguments = application.arguments();
-    const QString descriptor = arguments.size() > 1
-                                   ? arguments.at(1)
-                                   : QDir(QCoreApplication::applicationDirPath())
-                                         .filePath(QStringLiteral("Ethernet_Update.xml"));
+    const QString descriptor =
+        arguments.size() > 1 ? arguments.at(1)
+                             : Update_Descriptor::Path(Program_Dirs::Of_This_Program().data_dir);
     try {
         const QStringList lines = Plan(descriptor);
         out << "Ethernet_Update: stand-in for the device maker's updater; nothing is sent.\n";
