@@ -4,8 +4,13 @@
 include(GNUInstallDirs)
 
 set(SWT4410_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/swt4410)
-# Private: the discovery library is loaded by the program, never linked by others.
-set(SWT4410_INSTALL_LIBRARY_DIR lib/swt4410)
+# Private: the discovery library is loaded by the program, never linked by others. On a
+# multiarch system in the architecture's directory, where no ldconfig has to know it.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(SWT4410_INSTALL_LIBRARY_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/swt4410)
+else()
+    set(SWT4410_INSTALL_LIBRARY_DIR lib/swt4410)
+endif()
 
 file(RELATIVE_PATH swt4410_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${SWT4410_INSTALL_DATA_DIR})

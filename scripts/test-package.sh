@@ -22,6 +22,7 @@ root="$scratch/root"
 home="$scratch/home"
 data="$home/.local/share/swt4410"
 mkdir -p "$root" "$home"
+mkdir -m 700 "$scratch/runtime"
 
 echo "== package: dependencies and contents"
 depends=$(dpkg-deb -f "$package" Depends)
@@ -30,8 +31,11 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
+# The discovery library's private directory, in the architecture's library directory.
+library_dir=$(grep -m1 '/swt4410/libOPC_UA_Search\.so$' <<<"$contents" | sed 's|^\./||; s|/[^/]*$||') ||
+    fail "the package lacks the discovery library"
 for path in usr/bin/swt4410 usr/bin/swt4410-cli usr/bin/Ethernet_Update \
-    usr/lib/swt4410/libOPC_UA_Search.so usr/share/swt4410/LANGUAGE/Italian.lng \
+    usr/share/swt4410/LANGUAGE/Italian.lng \
     usr/share/swt4410/LANGUAGE/DefaultFlag.bmp usr/share/applications/swt4410.desktop \
     usr/share/icons/hicolor/scalable/apps/swt4410.svg \
     usr/share/icons/hicolor/48x48/apps/swt4410.png usr/share/man/man1/swt4410-cli.1.gz; do
@@ -41,9 +45,13 @@ done
 echo "== installing into a scratch root"
 # A dpkg database of its own: the package is really installed and removed, without
 # touching this machine. Its dependencies are this machine's, so they are not checked.
+# It has no maintainer scripts (they would run in a root that has no shell).
+dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -qE 'inst$|rm$' &&
+    fail "the package has maintainer scripts"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
-dpkg --root="$root" --force-depends --force-script-chrootless -i "$package" >/dev/null
+dpkg --root="$root" --force-depends -i "$package" >"$scratch/dpkg.log" 2>&1 ||
+    fail "dpkg could not install the package: $(cat "$scratch/dpkg.log")"
 desktop-file-validate "$root/usr/share/applications/swt4410.desktop"
 zcat "$root/usr/share/man/man1/swt4410-cli.1.gz" | grep -q '^\.TH SWT4410-CLI 1' ||
     fail "the manual page has no title line"
@@ -61,14 +69,14 @@ run() {
         as_user=(setpriv --bounding-set -dac_override,-dac_read_search --)
     fi
     "${as_user[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME="$home" \
-        QT_QPA_PLATFORM=offscreen "$@"
+        XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen "$@"
 }
 
 echo "== installed swt4410-cli --help"
 help=$(run "$root/usr/bin/swt4410-cli" --help | tr -s ' ')
 for line in "directories in use (the user's files in the user's data directory)" \
     "Data: $data" "Shipped languages: $root/usr/share/swt4410/LANGUAGE" \
-    "Discovery library: $root/usr/lib/swt4410" "compile CONFIG_DIR"; do
+    "Discovery library: $root/$library_dir" "compile CONFIG_DIR"; do
     grep -qF "$line" <<<"$help" || fail "swt4410-cli --help lacks '$line':
 $help"
 done
@@ -84,7 +92,9 @@ driven=$(run timeout 120 env LD_PRELOAD="$driver" "$root/usr/bin/swt4410") ||
     fail "swt4410 ended with $?:
 $driven"
 echo "$driven" | sed 's/^/   /'
-for line in "driver: languages: Italian" "driver: about: Data : $data" \
+grep -qE '^driver: languages: (.* )?Italian( |$)' <<<"$driven" ||
+    fail "the shipped Italian is not among the languages"
+for line in "driver: about: Data : $data" \
     "driver: about: Shipped languages : $root/usr/share/swt4410/LANGUAGE" "driver: closing"; do
     grep -qF "$line" <<<"$driven" || fail "the driven start lacks '$line'"
 done
@@ -99,7 +109,7 @@ $(diff <(echo "$installed_before") <(find "$root/usr" | sort))"
 
 echo "== removing the package"
 find "$root/usr" -type d -exec chmod u+w {} +
-dpkg --root="$root" --force-script-chrootless --purge swt4410 >/dev/null
+dpkg --root="$root" --purge swt4410 >/dev/null
 left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)
 [ -z "$left" ] || fail "removing the package left:
 $left"
