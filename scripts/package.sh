@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh package
+scripts/install-deps.sh package >&2
 dir="${1:-build/package}"
 if [ $# -eq 0 ]; then
     echo "== configuring $dir (release, installed under /usr)" >&2

@@ -32,8 +32,8 @@ run_suite() {
 
 run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DSWT4410_IETF_MIBS="$ietf_mibs"
 echo "== testing the Debian package, made from build/test"
-scripts/test-package.sh "$(scripts/package.sh build/test)" \
-    build/test/tests/libswt4410_installed_driver.so
+package=$(scripts/package.sh build/test)
+scripts/test-package.sh "$package" build/test/tests/libswt4410_installed_driver.so
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSWT4410_SANITIZE=ON \

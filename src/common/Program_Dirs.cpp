@@ -34,7 +34,9 @@ Program_Dirs Program_Dirs::Portable(const QString &program_dir)
 
 Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &user_data_dir)
 {
-    return Decide(program_dir, user_data_dir, Is_Writable(program_dir));
+    // An installed copy is not even tried: the probe would be a file in its directory.
+    const bool installed = QFileInfo(Installed_Data_Dir(program_dir)).isDir();
+    return Decide(program_dir, user_data_dir, !installed && Is_Writable(program_dir));
 }
 
 Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &user_data_dir,
