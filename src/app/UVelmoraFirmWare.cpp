@@ -268,23 +268,23 @@ void TFVelmoraFirmWare::Set_Lang()
     for (int n = 1; n <= 8; ++n)
         Look::Set_Text(L_Step.at(n - 1), state_.Text(n));
     Look::Set_Hint(Btn_Map, state_.Text(1171));
-    Btn_Info->setToolTip(state_.Text(12));
-    Btn_Opz->setToolTip(state_.Text(13));
-    Btn_Close->setToolTip(state_.Text(14));
+    Look::Set_Hint(Btn_Info, state_.Text(12));
+    Look::Set_Hint(Btn_Opz, state_.Text(13));
+    Look::Set_Hint(Btn_Close, state_.Text(14));
     Btn_New->setText(state_.Text(15));
     Btn_Open->setText(state_.Text(16));
     Btn_CreateBin->setText(state_.Text(17));
     Btn_Prm_Gen->setText(state_.Text(20));
     Btn_OPC_UA_Client_Access->setText(state_.Text(21));
-    Btn_New->setToolTip(state_.Text(22));
-    Btn_Open->setToolTip(state_.Text(23));
-    Btn_Prm_Gen->setToolTip(state_.Text(24));
-    Btn_OPC_UA_Client_Access->setToolTip(state_.Text(25));
-    Btn_CreateBin->setToolTip(state_.Text(26));
+    Look::Set_Hint(Btn_New, state_.Text(22));
+    Look::Set_Hint(Btn_Open, state_.Text(23));
+    Look::Set_Hint(Btn_Prm_Gen, state_.Text(24));
+    Look::Set_Hint(Btn_OPC_UA_Client_Access, state_.Text(25));
+    Look::Set_Hint(Btn_CreateBin, state_.Text(26));
     Btn_SNMP_Trap->setText(state_.Text(50));
-    Btn_SNMP_Trap->setToolTip(state_.Text(51));
+    Look::Set_Hint(Btn_SNMP_Trap, state_.Text(51));
     Btn_SNMP_MIB->setText(state_.Text(52));
-    Btn_SNMP_MIB->setToolTip(state_.Text(53));
+    Look::Set_Hint(Btn_SNMP_MIB, state_.Text(53));
     if (!LL_Update->isHidden())
         Look::Set_Text(LL_Update, state_.Text(19));
     Show_Active_Configuration();

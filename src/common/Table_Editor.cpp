@@ -121,7 +121,7 @@ void Table_Editor::Set_Lang()
         {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
     for (const auto &[button, texts] : buttons) {
         button->setText(state_.Text(texts.first));
-        button->setToolTip(state_.Text(texts.second));
+        Look::Set_Hint(button, state_.Text(texts.second));
     }
     export_csv_->setText(state_.Text(Export_CSV_Text));
     import_csv_->setText(state_.Text(Import_CSV_Text));

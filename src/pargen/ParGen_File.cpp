@@ -55,7 +55,7 @@ bool Write(const QString &path, const Values &values, QString *error)
     QXmlStreamWriter xml(&bytes);
     xml.writeStartElement(QStringLiteral("Par_Gen"));
     for (int index = 0; index < ParGen_Keys::Count; ++index)
-        xml.writeTextElement(ParGen_Keys::Element(index), values.value(index));
+        Write_Text_Element(xml, ParGen_Keys::Element(index), values.value(index));
     xml.writeEndElement();
     bytes.append("\r\n<!--SW_VERSION = 1.001-->\r\n");
     return Save_Xml_Atomically(path, bytes, xml, error);
