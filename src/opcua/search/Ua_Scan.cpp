@@ -26,6 +26,7 @@ bool Asks_For_Less(uint32_t status)
     case Status::Bad_Request_Too_Large:
     case Status::Bad_Response_Too_Large:
     case Status::Bad_Encoding_Limits_Exceeded:
+    case Status::Bad_Tcp_Message_Too_Large: // how some servers say the response is too large
         return true;
     default:
         return false;
@@ -225,12 +226,13 @@ private:
             Browse_Result &result = results[i];
             if (result.status == Status::Bad_No_Continuation_Points ||
                 result.status == Status::Bad_Continuation_Point_Invalid) {
-                // Browsed again later from the start; the children found so far
-                // are known already and not counted twice.
+                // Browsed again later from the start: the references it gives then
+                // replace those found so far.
                 if (++nodes_[owner].retries > Most_Browse_Retries)
                     throw Failure(result.status,
                                   "the server keeps refusing to continue browsing (" +
                                       Status_Name(result.status) + ")");
+                nodes_[owner].children.clear();
                 queue.push_back(owner);
                 continue;
             }
@@ -261,24 +263,29 @@ private:
             id.namespace_index = static_cast<uint16_t>(found - namespaces_.begin());
         }
         const auto [place, added] = seen_.emplace(id, static_cast<uint32_t>(nodes_.size()));
+        nodes_[parent].children.push_back(place->second);
         if (!added)
-            return;
+            return; // known already: browsed once only
         Node child;
         child.id = std::move(id);
         child.node_class = reference.node_class;
         nodes_.push_back(std::move(child));
-        nodes_[parent].children.push_back(place->second);
         queue.push_back(place->second);
     }
 
-    // Depth first from the Objects folder, so that the list reads like the tree.
+    // Depth first from the Objects folder over every reference found, so that the
+    // list reads like the tree and does not depend on how the browsing was batched.
     std::vector<uint32_t> Variables_In_Order() const
     {
         std::vector<uint32_t> variables;
+        std::vector<bool> listed(nodes_.size());
         std::vector<uint32_t> stack{0};
         while (!stack.empty()) {
             const uint32_t index = stack.back();
             stack.pop_back();
+            if (listed[index])
+                continue;
+            listed[index] = true;
             if (nodes_[index].node_class == Node_Class::Variable)
                 variables.push_back(index);
             const std::vector<uint32_t> &children = nodes_[index].children;

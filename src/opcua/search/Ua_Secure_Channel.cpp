@@ -259,16 +259,22 @@ void Secure_Channel::Take(Chunk &chunk)
         message.done = true;
         return;
     }
+    message.done = chunk.final == 'F';
+    if (message.failure)
+        return;
     const auto body = reader.Read_Raw(reader.Remaining());
     const Buffer_Limits &ours = transport_.Ours();
     ++message.chunks;
     if ((ours.max_message != 0 && message.body.size() + body.size() > ours.max_message) ||
-        (ours.max_chunks != 0 && message.chunks > ours.max_chunks))
-        throw Failure(Status::Bad_Tcp_Message_Too_Large,
-                      "the server sent a response larger than the " +
-                          std::to_string(ours.max_message) + " bytes agreed on");
+        (ours.max_chunks != 0 && message.chunks > ours.max_chunks)) {
+        // A smaller request may well fit: the response is dropped, not the channel.
+        message.failure = Failure(Status::Bad_Response_Too_Large,
+                                  "the server sent a response larger than the " +
+                                      std::to_string(ours.max_message) + " bytes agreed on");
+        message.body = Bytes();
+        return;
+    }
     message.body.insert(message.body.end(), body.begin(), body.end());
-    message.done = chunk.final == 'F';
 }
 
 } // namespace Ua

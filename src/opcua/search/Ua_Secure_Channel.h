@@ -84,6 +84,8 @@ private:
         Bytes body;
         size_t chunks = 0;
         bool done = false;
+        // Set when the response failed; its chunks are still read to its end, so
+        // that the channel stays in step.
         std::optional<Failure> failure;
     };
 

@@ -376,7 +376,7 @@ TEST_F(Channel_Test, Chunks_That_Do_Not_Belong_To_The_Channel_Are_Refused)
     }
 }
 
-TEST_F(Channel_Test, Responses_Larger_Than_We_Offered_Are_Refused)
+TEST_F(Channel_Test, Responses_Larger_Than_We_Offered_Fail_Without_Breaking_The_Channel)
 {
     Script_Stream small_stream;
     Tcp_Transport small{small_stream, Buffer_Limits{8192, 8192, 10000, 0}};
@@ -392,14 +392,20 @@ TEST_F(Channel_Test, Responses_Larger_Than_We_Offered_Are_Refused)
         Server_Chunk{.final = 'C', .sequence = 2, .request_id = request, .body = Bytes(8000)}
             .Bytes_Of());
     small_stream.Play(
-        Server_Chunk{.final = 'F', .sequence = 3, .request_id = request, .body = Bytes(8000)}
+        Server_Chunk{.final = 'C', .sequence = 3, .request_id = request, .body = Bytes(8000)}
+            .Bytes_Of());
+    small_stream.Play(
+        Server_Chunk{.final = 'F', .sequence = 4, .request_id = request, .body = Bytes(8000)}
             .Bytes_Of());
     try {
         small_channel.Receive(request, Soon());
         ADD_FAILURE();
     } catch (const Failure &failure) {
-        EXPECT_EQ(failure.Status(), Status::Bad_Tcp_Message_Too_Large);
+        EXPECT_EQ(failure.Status(), Status::Bad_Response_Too_Large);
     }
+    const uint32_t next = small_channel.Send(Bytes{1}, Soon());
+    small_stream.Play(Server_Chunk{.sequence = 5, .request_id = next, .body = Bytes{3}}.Bytes_Of());
+    EXPECT_EQ(small_channel.Receive(next, Soon()), Bytes{3});
 }
 
 TEST_F(Channel_Test, The_Token_Is_Renewed_Before_It_Expires_And_The_Old_One_Still_Counts)

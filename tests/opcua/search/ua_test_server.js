@@ -20,7 +20,7 @@ const { OPCUAServer } = require("node-opcua-server");
 const { OPCUACertificateManager } = require("node-opcua-certificate-manager");
 const { MessageSecurityMode } = require("node-opcua-service-secure-channel");
 const { SecurityPolicy } = require("node-opcua-secure-channel");
-const { DataType } = require("node-opcua-variant");
+const { DataType, Variant } = require("node-opcua-variant");
 const { nodesets } = require("node-opcua-nodesets");
 
 function Options() {
@@ -198,8 +198,12 @@ async function Main() {
         nodeset_filename: [nodesets.standard],
         serverCertificateManager,
         userCertificateManager,
-        securityModes: sign ? [MessageSecurityMode.Sign] : [MessageSecurityMode.None],
-        securityPolicies: sign ? [SecurityPolicy.Basic256Sha256] : [SecurityPolicy.None],
+        // node-opcua offers user names on its None endpoint only with a policy that
+        // encrypts the password, and only when it also serves that policy.
+        securityModes: sign ? [MessageSecurityMode.Sign]
+                            : [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
+        securityPolicies: sign ? [SecurityPolicy.Basic256Sha256]
+                               : [SecurityPolicy.None, SecurityPolicy.Basic256Sha256],
         allowAnonymous: true,
         userManager: { isValidUser: (user, password) => user === "operator" && password === "secret" },
         serverCapabilities: {
@@ -217,7 +221,7 @@ async function Main() {
         // The server keeps enforcing its limits but no longer tells them.
         for (const id of [11705, 11710]) {
             const node = addressSpace.findNode(`i=${id}`);
-            node.bindVariable({ get: () => ({ dataType: DataType.UInt32, value: 0 }) }, true);
+            node.bindVariable({ get: () => new Variant({ dataType: DataType.UInt32, value: 0 }) }, true);
         }
     }
     if (options.log) {
