@@ -167,9 +167,7 @@ int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
             last_error = "the server has more variables than a scan can list";
             return 0;
         }
-        // Worth knowing even when something was found; the configurator asks only
-        // when nothing was.
-        if (result.left_out > 0 || not_carried > 0 || entries.empty()) {
+        if (entries.empty()) {
             last_error =
                 "the server offers " +
                 Count_Text(result.variables.size() + result.left_out, "variable", "variables") +
@@ -184,6 +182,10 @@ int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
     } catch (const std::exception &failure) {
         entries.clear();
         last_error = Ansi_Of(failure.what());
+        return 0;
+    } catch (...) {
+        entries.clear();
+        last_error = "the scan failed for an unknown reason";
         return 0;
     }
     // The texts are pointed at only now, when the list no longer moves.

@@ -131,7 +131,9 @@ void Client::Connect()
     // does not take it: both get the connect time-out.
     phase_ = "connecting";
     const Deadline connect_deadline = Earlier(Clock::now() + settings_.connect_timeout, overall_);
-    socket_ = Tcp_Socket::Connect(address_.host, address_.port, connect_deadline);
+    socket_ = settings_.open_stream
+                  ? settings_.open_stream()
+                  : Tcp_Socket::Connect(address_.host, address_.port, connect_deadline);
     transport_ = std::make_unique<Tcp_Transport>(*socket_, settings_.limits);
     if (settings_.on_chunk)
         transport_->Set_Tap(settings_.on_chunk);
@@ -217,10 +219,27 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
 {
     const bool anonymous = settings_.identity == Identity::Anonymous;
     const Token_Type wanted = anonymous ? Token_Type::Anonymous : Token_Type::User_Name;
-    const auto policy =
-        std::find_if(endpoint.user_identity_tokens.begin(), endpoint.user_identity_tokens.end(),
-                     [&](const User_Token_Policy &token) { return token.token_type == wanted; });
-    if (policy == endpoint.user_identity_tokens.end())
+    // The first policy of the wanted kind whose protection of the password we know.
+    const User_Token_Policy *policy = nullptr;
+    std::optional<Failure> unknown_protection;
+    Secret_Protection protection;
+    for (const User_Token_Policy &token : endpoint.user_identity_tokens) {
+        if (token.token_type != wanted)
+            continue;
+        try {
+            protection =
+                Protection_Of(token.security_policy_uri.empty() ? endpoint.security_policy_uri
+                                                                : token.security_policy_uri);
+            policy = &token;
+            break;
+        } catch (const Failure &failure) {
+            if (!unknown_protection)
+                unknown_protection = failure;
+        }
+    }
+    if (!policy && unknown_protection)
+        throw *unknown_protection;
+    if (!policy)
         throw Failure(Status::Bad_Identity_Token_Rejected,
                       anonymous ? "the server does not accept anonymous users; it needs a "
                                   "user name and password or a certificate"
@@ -230,9 +249,6 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
     request.identity.policy_id = policy->policy_id;
     if (!anonymous) {
         request.identity.user_name = settings_.user_name;
-        const std::string &uri = policy->security_policy_uri.empty() ? endpoint.security_policy_uri
-                                                                     : policy->security_policy_uri;
-        const Secret_Protection protection = Protection_Of(uri);
         if (protection.padding != Secret_Padding::None && server_certificate_.empty())
             throw Failure(Status::Bad_Certificate_Invalid,
                           "the server wants the password encrypted but sent no certificate");

@@ -46,6 +46,8 @@ struct Client_Settings
     // See every chunk and every response body that arrives (captures, tests).
     std::function<void(const Chunk &)> on_chunk;
     std::function<void(const Bytes &)> on_response;
+    // Replaces the TCP connection to the server (tests, fuzzing).
+    std::function<std::unique_ptr<Byte_Stream>()> open_stream;
 };
 
 // One session with a server: the connection, the secure channel and the session on

@@ -35,16 +35,24 @@ QProcessEnvironment Node_Environment()
     return environment;
 }
 
+// Certificates stay in the build directory between runs: node-opcua makes them
+// slowly. Each server and client has a folder of its own.
+QString Pki(const QString &name)
+{
+    return QStringLiteral(SWT4410_OPCUA_PKI "/") + name;
+}
+
 // One node-opcua server, from its start to the end of the suite.
 class Node_Server
 {
 public:
-    Node_Server(const QStringList &options, const QString &log)
+    // `name` keeps the server's certificates apart from the others'.
+    Node_Server(const QString &name, const QStringList &options, const QString &log)
     {
         process_.setProcessEnvironment(Node_Environment());
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         QStringList arguments{Scripts + QStringLiteral("/ua_test_server.js"),
-                              QStringLiteral("--pki"), QStringLiteral(SWT4410_OPCUA_PKI)};
+                              QStringLiteral("--pki"), Pki(name)};
         if (!log.isEmpty())
             arguments << QStringLiteral("--log") << log;
         process_.start(QStringLiteral("node"), arguments + options);
@@ -207,15 +215,18 @@ protected:
         // The plain server advertises a host that does not exist: a scan that
         // followed the server's endpoint address instead of the given one would fail.
         plain_ = std::make_unique<Node_Server>(
+            QStringLiteral("plain"),
             QStringList{"--variables", "2000", "--hostname", "swt4410-elsewhere.invalid"}, Log());
         // A server that keeps its limits small and does not tell them.
         tight_ = std::make_unique<Node_Server>(
+            QStringLiteral("tight"),
             QStringList{"--variables", "2000", "--max-nodes-per-read", "30",
                         "--max-nodes-per-browse", "20", "--max-continuation-points", "2",
                         "--hide-limits"},
             QString());
         signing_ = std::make_unique<Node_Server>(
-            QStringList{"--variables", "10", "--modes", "sign"}, QString());
+            QStringLiteral("signing"), QStringList{"--variables", "10", "--modes", "sign"},
+            QString());
         started_ = plain_->Wait_Until_Listening() && tight_->Wait_Until_Listening() &&
                    signing_->Wait_Until_Listening();
         library_ =
@@ -280,7 +291,7 @@ TEST_F(Opc_Ua_Server, The_Scan_Equals_What_Node_Opcuas_Own_Client_Finds_Node_For
     reference.setProcessEnvironment(Node_Environment());
     reference.start(QStringLiteral("node"),
                     {Scripts + QStringLiteral("/ua_reference_client.js"), QStringLiteral("--pki"),
-                     QStringLiteral(SWT4410_OPCUA_PKI), QStringLiteral("--url"), plain_->Url(),
+                     Pki(QStringLiteral("reference")), QStringLiteral("--url"), plain_->Url(),
                      QStringLiteral("--out"), out});
     ASSERT_TRUE(reference.waitForFinished(180000));
     ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
