@@ -226,6 +226,10 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
     for (const User_Token_Policy &token : endpoint.user_identity_tokens) {
         if (token.token_type != wanted)
             continue;
+        if (anonymous) {
+            policy = &token; // no secret to protect
+            break;
+        }
         try {
             protection =
                 Protection_Of(token.security_policy_uri.empty() ? endpoint.security_policy_uri
