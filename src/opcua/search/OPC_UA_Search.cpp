@@ -4,6 +4,7 @@
 // server speaks UTF-8.
 #define OPC_UA_SEARCH_LIBRARY
 #include "opcua/OPC_UA_Search.h"
+#include "opcua/OPC_UA_Search_Entries.h"
 
 #include "Ua_Scan.h"
 #include "language/Ansi_Code_Page.h"
@@ -15,16 +16,10 @@
 
 namespace {
 
-struct Entry
-{
-    opcua_structure record{};
-    std::string identifier;
-    std::string display_name;
-};
+using Entry = OPC_UA_Search_Entry;
 
 // What the last scan found; the texts stay until the next scan.
-std::vector<Entry> entries;
-std::string last_error;
+OPC_UA_Search_Entries entries;
 
 std::string Utf8_Of(const char *ansi)
 {
@@ -151,71 +146,47 @@ extern "C" {
 
 int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
 {
-    entries.clear();
-    last_error.clear();
+    entries.Clear();
     try {
         const Ua::Scan_Result result = Ua::Scan_Server(Settings_Of(server));
         size_t not_carried = 0;
         for (const Ua::Found_Variable &variable : result.variables) {
             if (std::optional<Entry> entry = Entry_Of(variable))
-                entries.push_back(std::move(*entry));
+                entries.Add(std::move(*entry));
             else
                 ++not_carried;
         }
-        if (entries.size() > static_cast<size_t>(INT32_MAX)) {
-            entries.clear();
-            last_error = "the server has more variables than a scan can list";
-            return 0;
-        }
-        if (entries.empty()) {
-            last_error =
+        if (entries.Size() > static_cast<size_t>(INT32_MAX))
+            return entries.Fail("the server has more variables than a scan can list");
+        if (entries.Size() == 0) {
+            std::string reason =
                 "the server offers " +
                 Count_Text(result.variables.size() + result.left_out, "variable", "variables") +
                 " below its Objects folder";
             if (result.left_out > 0)
-                last_error += "; " + Count_Text(result.left_out, "has", "have") +
-                              " a data type without a code in the configurator";
+                reason += "; " + Count_Text(result.left_out, "has", "have") +
+                          " a data type without a code in the configurator";
             if (not_carried > 0)
-                last_error += "; " + Count_Text(not_carried, "has", "have") +
-                              " an identifier that a Windows-1252 text cannot carry";
+                reason += "; " + Count_Text(not_carried, "has", "have") +
+                          " an identifier that a Windows-1252 text cannot carry";
+            return entries.Fail(reason);
         }
     } catch (const std::exception &failure) {
-        entries.clear();
-        last_error = Ansi_Of(failure.what());
-        return 0;
+        return entries.Fail(Ansi_Of(failure.what()));
     } catch (...) {
-        entries.clear();
-        last_error = "the scan failed for an unknown reason";
-        return 0;
+        return entries.Fail("the scan failed for an unknown reason");
     }
-    // The texts are pointed at only now, when the list no longer moves.
-    for (Entry &entry : entries) {
-        opcua_structure &record = entry.record;
-        const auto length = static_cast<int32_t>(entry.identifier.size());
-        if (record.identifierType == 3) {
-            record.stringname = entry.identifier.c_str();
-            record.stringLength = length;
-        } else if (record.identifierType == 5) {
-            record.byteString = entry.identifier.c_str();
-            record.byteStringLength = length;
-        }
-        record.displayName = entry.display_name.c_str();
-        record.displayNameLength = static_cast<int32_t>(entry.display_name.size());
-    }
-    return static_cast<int32_t>(entries.size());
+    return entries.Publish();
 }
 
 int32_t OPC_UA_SEARCH_CALL opcua_return_variable(opcua_structure *record, int32_t index)
 {
-    if (!record || index < 0 || static_cast<size_t>(index) >= entries.size())
-        return 0;
-    std::memcpy(record, &entries[static_cast<size_t>(index)].record, sizeof *record);
-    return 1;
+    return entries.Return_Variable(record, index);
 }
 
 const char *OPC_UA_SEARCH_CALL opcua_last_error(void)
 {
-    return last_error.c_str();
+    return entries.Last_Error();
 }
 
 } // extern "C"

@@ -138,9 +138,18 @@ bool Wait(Native handle, short events, Deadline deadline)
     }
 }
 
-Failure Timed_Out()
+// After a send or receive that moved nothing: returns when the call may be tried
+// again, throws when the connection broke or the deadline passed.
+void Wait_After_Failed_Call(Native handle, short events, Deadline deadline)
 {
-    return Failure(Status::Bad_Timeout, "the server did not answer in time");
+    const int error = Last_Error();
+    if (Interrupted(error))
+        return;
+    if (!In_Progress(error))
+        throw Failure(Status::Bad_Connection_Closed,
+                      "the connection to the server broke: " + Error_Text(error));
+    if (!Wait(handle, events, deadline))
+        throw Failure(Status::Bad_Timeout, "the server did not answer in time");
 }
 
 } // namespace
@@ -220,14 +229,7 @@ void Tcp_Socket::Send(std::span<const uint8_t> bytes, Deadline deadline)
             bytes = bytes.subspan(static_cast<size_t>(sent));
             continue;
         }
-        const int error = Last_Error();
-        if (Interrupted(error))
-            continue;
-        if (!In_Progress(error))
-            throw Failure(Status::Bad_Connection_Closed,
-                          "the connection to the server broke: " + Error_Text(error));
-        if (!Wait(handle, POLLOUT, deadline))
-            throw Timed_Out();
+        Wait_After_Failed_Call(handle, POLLOUT, deadline);
     }
 }
 
@@ -241,14 +243,7 @@ size_t Tcp_Socket::Receive(std::span<uint8_t> into, Deadline deadline)
             return static_cast<size_t>(got);
         if (got == 0)
             throw Failure(Status::Bad_Connection_Closed, "the server closed the connection");
-        const int error = Last_Error();
-        if (Interrupted(error))
-            continue;
-        if (!In_Progress(error))
-            throw Failure(Status::Bad_Connection_Closed,
-                          "the connection to the server broke: " + Error_Text(error));
-        if (!Wait(handle, POLLIN, deadline))
-            throw Timed_Out();
+        Wait_After_Failed_Call(handle, POLLIN, deadline);
     }
 }
 
