@@ -316,7 +316,7 @@ Response Client::Receive(uint32_t request_id, uint32_t response_type)
         const uint32_t status = Is_Bad(response.header.service_result)
                                     ? response.header.service_result
                                     : Status::Bad_Unexpected_Error;
-        throw Failure(status, "the server answered " + Status_Name(status));
+        throw Service_Failure(status, "the server answered " + Status_Name(status));
     }
     if (response.type != response_type)
         throw Failure(Status::Bad_Unknown_Response, "the server answered with a message of type " +

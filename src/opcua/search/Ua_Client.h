@@ -10,6 +10,14 @@
 
 namespace Ua {
 
+// A request the server answered with a fault or a bad service result: the
+// connection itself is fine.
+class Service_Failure : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
 // Where a server is, from "opc.tcp://host[:port][/path]".
 struct Server_Address
 {
@@ -70,8 +78,8 @@ public:
     // Sends a request whose fields `fields` writes (after the request header) and
     // gives its request id; renews the channel's token first when it is due.
     uint32_t Send(uint32_t request_type, const std::function<void(Writer &)> &fields);
-    // The response to a request sent before. A service fault, a bad service result
-    // or a response of another type throws Failure.
+    // The response to a request sent before. A service fault or a bad service result
+    // throws Service_Failure, a response of another type Failure.
     Response Receive(uint32_t request_id, uint32_t response_type);
     Response Call(uint32_t request_type, uint32_t response_type,
                   const std::function<void(Writer &)> &fields)

@@ -18,7 +18,6 @@ constexpr uint32_t Hierarchical_References = 33;
 constexpr uint32_t Has_Subtype = 45;
 constexpr uint32_t Enumeration = 29;
 constexpr uint32_t Namespace_Array = 2255;
-constexpr uint32_t Max_Browse_Continuation_Points = 2735;
 constexpr uint32_t Max_Nodes_Per_Read = 11705;
 constexpr uint32_t Max_Nodes_Per_Browse = 11710;
 

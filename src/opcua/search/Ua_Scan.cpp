@@ -103,8 +103,9 @@ private:
     void Read_Limits()
     {
         std::vector<Read_Value_Id> reads;
-        for (uint32_t id : {Id::Max_Nodes_Per_Read, Id::Max_Nodes_Per_Browse,
-                            Id::Max_Browse_Continuation_Points, Id::Namespace_Array})
+        // The server's continuation points need no limit of ours: a node refused
+        // one is browsed again later (Take_Results).
+        for (uint32_t id : {Id::Max_Nodes_Per_Read, Id::Max_Nodes_Per_Browse, Id::Namespace_Array})
             reads.push_back({Node_Id::Numeric(id), Attribute::Value});
         std::vector<Data_Value> values;
         try {
@@ -114,10 +115,8 @@ private:
             Reader fields = response.Fields();
             values = Read_Read(fields);
             ++result_.read_requests;
-        } catch (const Failure &failure) {
+        } catch (const Service_Failure &) {
             // A server that does not tell its limits is scanned with ours.
-            if (failure.Status() == Status::Bad_Decoding_Error)
-                throw;
         }
         auto limit = [&](size_t i) -> uint32_t {
             if (i >= values.size() || Is_Bad(values[i].status) || !values[i].value.Is_Integer())
@@ -130,8 +129,8 @@ private:
         read_batch_ = std::max<uint32_t>(
             1, Smallest_Set(Default_Reads, {max_reads, settings_.most_reads_per_request}) /
                    Attributes_Per_Variable);
-        if (values.size() > 3 && !Is_Bad(values[3].status))
-            namespaces_ = values[3].value.texts;
+        if (values.size() > 2 && !Is_Bad(values[2].status))
+            namespaces_ = values[2].value.texts;
     }
 
     // Runs `call` over `items` in batches of at most `batch`, which it halves (and

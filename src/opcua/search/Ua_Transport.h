@@ -46,7 +46,7 @@ struct Chunk
 };
 
 constexpr size_t Chunk_Header_Size = 8;
-// No chunk is smaller than the spec allows a buffer to be, nor a Hello's answer.
+// The smallest buffer OPC UA lets either side offer.
 constexpr uint32_t Smallest_Buffer = 8192;
 
 Bytes Encode_Hello(const Buffer_Limits &ours, std::string_view endpoint_url);
