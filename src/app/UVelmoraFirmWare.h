@@ -4,7 +4,10 @@
 #include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <functional>
 
 class Click_Label;
 class Messenger;
@@ -13,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFDMXDefVal;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -23,6 +27,9 @@ class TFReceiveCAN;
 class TFReceiveJ1939;
 class TFReceiveNMEA;
 class TFSNMP_Trap_Access;
+class TFSet_PDO_Access;
+class TFSet_SDO_Client_Access;
+class TFSet_SDO_Server_Access;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
@@ -52,6 +59,13 @@ public:
 
     // Where the update checks ask; the maker's server unless a test says otherwise.
     Version_Check::Server Version_Server = Version_Check::Maker_Server();
+    // The date and time generated files are stamped with; the local clock unless a test
+    // says otherwise.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The CANopen EDS of the active configuration, where the user chooses. No step of
+    // this configuration offers it.
+    void Build_EDS_File();
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -87,6 +101,10 @@ public:
     // no step of this configuration.
     TFReceiveCAN *FReceiveCAN;
     TFTransmitCAN *FTransmitCAN;
+    TFSet_PDO_Access *FSet_PDO_Access;
+    TFSet_SDO_Client_Access *FSet_SDO_Client_Access;
+    TFSet_SDO_Server_Access *FSet_SDO_Server_Access;
+    TFDMXDefVal *FDMXDefVal;
     TFReceiveJ1939 *FReceiveJ1939;
     TFTransmitJ1939 *FTransmitJ1939;
     TFReceiveNMEA *FReceiveNMEA;

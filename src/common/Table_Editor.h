@@ -34,6 +34,9 @@ struct Table_Editor_Declaration
     bool insert_marks_row = true;           // an inserted row gets "Y" in column 1
     int replace_question = 1109;            // asked before OK replaces a file not read in full
     QList<const Grid_Declaration *> tables; // one page each
+    // False for tables of fixed rows: OK and Cancel only, and the texts of the row
+    // buttons and the delete question are not read.
+    bool row_buttons = true;
 };
 
 // A modal window of tables: title band, one page per table, and the band of
