@@ -2,11 +2,16 @@
 
 #include "image/Data_Array_Map.h"
 #include "image/USaveBincc.h"
+#include "models/EDS_File.h"
 #include "snmp/Mib_Writer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <optional>
 
 namespace Cli {
 
@@ -19,6 +24,13 @@ const char *const Usage =
     "  compile CONFIG_DIR        compile the configuration in CONFIG_DIR (its\n"
     "                            ParGen.xml, OPC_UA_Client.xml and SNMP_Trap.xml)\n"
     "                            into CONFIG_DIR/bin/bank1.bin and bank2.bin\n"
+    "  eds CONFIG_DIR OUT_FILE   write the CANopen EDS of the configuration in\n"
+    "                            CONFIG_DIR (its PDO_CANopen.xml and\n"
+    "                            SDO_Server_CANopen.xml) to OUT_FILE, replacing\n"
+    "                            OUT_FILE without asking; the file is stamped\n"
+    "                            with SOURCE_DATE_EPOCH (seconds since 1970,\n"
+    "                            read as UTC) when that variable is set, else\n"
+    "                            with the local date and time\n"
     "  map CONFIG_DIR            print which OPC UA variables and SNMP objects of the\n"
     "                            configuration in CONFIG_DIR take which bytes of the\n"
     "                            device's internal data array, and what does not fit\n"
@@ -28,6 +40,57 @@ const char *const Usage =
     "                            CONFIG_DIR (its SNMP_Trap.xml) to OUT_FILE,\n"
     "                            replacing OUT_FILE without asking\n"
     "  --help                    show this text\n";
+
+// The latest moment whose year still has four digits.
+constexpr qint64 Last_Epoch_Second = 253402300799; // 9999-12-31 23:59:59 UTC
+
+// SOURCE_DATE_EPOCH, the reproducible-builds convention, else the local clock; nothing
+// when the variable holds no number of seconds.
+std::optional<QDateTime> Stamp(QTextStream &err)
+{
+    const char *const name = "SOURCE_DATE_EPOCH";
+    if (!qEnvironmentVariableIsSet(name))
+        return QDateTime::currentDateTime();
+    const QString text = qEnvironmentVariable(name);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    bool ok = false;
+    const qint64 seconds = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok || seconds > Last_Epoch_Second) {
+        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" << text
+            << "'\n";
+        return std::nullopt;
+    }
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+int Write_Eds(const QString &config_dir, const QString &out_file, QTextStream &err)
+{
+    const std::optional<QDateTime> now = Stamp(err);
+    if (!now)
+        return 2;
+    const QDir dir(config_dir);
+    const std::optional<EDS_File::Failure> failure =
+        EDS_File::Build(dir.filePath(QStringLiteral("PDO_CANopen.xml")),
+                        dir.filePath(QStringLiteral("SDO_Server_CANopen.xml")), out_file, *now);
+    if (!failure)
+        return 0;
+    using Kind = EDS_File::Failure::Kind;
+    switch (failure->kind) {
+    case Kind::Cannot_Read:
+        err << "swt4410-cli: cannot read " << QDir::toNativeSeparators(failure->path) << ": "
+            << failure->reason << "\n";
+        break;
+    case Kind::Cannot_Write:
+        err << "swt4410-cli: cannot write " << QDir::toNativeSeparators(failure->path) << ": "
+            << failure->reason << "\n";
+        break;
+    case Kind::Section_Twice:
+        err << "swt4410-cli: " << QDir::toNativeSeparators(out_file)
+            << " not written: it would hold the section " << failure->reason << " twice\n";
+        break;
+    }
+    return 1;
+}
 
 int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
@@ -100,6 +163,8 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return Compile(arguments.at(1), err);
     if (command == QLatin1String("map") && arguments.size() == 2)
         return Print_Map(arguments.at(1), out, err);
+    if (command == QLatin1String("eds") && arguments.size() == 3)
+        return Write_Eds(arguments.at(1), arguments.at(2), err);
     if (command == QLatin1String("mib") && arguments.size() == 3)
         return Write_Mib(arguments.at(1), arguments.at(2), err);
     err << (command.isEmpty() ? QStringLiteral("swt4410-cli: no command given\n")

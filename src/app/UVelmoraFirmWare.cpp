@@ -16,9 +16,14 @@
 #include "image/UData_Array_Map.h"
 #include "image/USaveBincc.h"
 #include "image/Updater_Process.h"
+#include "models/EDS_File.h"
+#include "models/UDMXDefVal.h"
 #include "models/UReceiveCAN.h"
 #include "models/UReceiveJ1939.h"
 #include "models/UReceiveNMEA.h"
+#include "models/USet_PDO_Access.h"
+#include "models/USet_SDO_Client_Access.h"
+#include "models/USet_SDO_Server_Access.h"
 #include "models/UTransmitCAN.h"
 #include "models/UTransmitJ1939.h"
 #include "models/UTransmitNMEA.h"
@@ -216,6 +221,14 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::ReceiveCAN, FReceiveCAN);
     FTransmitCAN = new TFTransmitCAN(state_, messages_, this);
     windows_.Join(Window_Id::TransmitCAN, FTransmitCAN);
+    FSet_PDO_Access = new TFSet_PDO_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_PDO_Access, FSet_PDO_Access);
+    FSet_SDO_Client_Access = new TFSet_SDO_Client_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_SDO_Client_Access, FSet_SDO_Client_Access);
+    FSet_SDO_Server_Access = new TFSet_SDO_Server_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_SDO_Server_Access, FSet_SDO_Server_Access);
+    FDMXDefVal = new TFDMXDefVal(state_, messages_, this);
+    windows_.Join(Window_Id::DMXDefVal, FDMXDefVal);
     FReceiveJ1939 = new TFReceiveJ1939(state_, messages_, this);
     windows_.Join(Window_Id::ReceiveJ1939, FReceiveJ1939);
     FTransmitJ1939 = new TFTransmitJ1939(state_, messages_, this);
@@ -371,6 +384,23 @@ void TFVelmoraFirmWare::Update_Device()
 bool TFVelmoraFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
 {
     return updater_->Start_Program(NomeSW, Parameter, tipo).started;
+}
+
+void TFVelmoraFirmWare::Build_EDS_File()
+{
+    // As every step: nothing without a configuration.
+    if (!state_.Has_Active_Configuration()) {
+        messages_.Error(state_.Text(18));
+        return;
+    }
+    const QString chosen = messages_.Save_File_Name(
+        state_.Active_Conf_Dir, QStringLiteral("Electronic Data Sheet (*.eds)"));
+    if (chosen.isEmpty())
+        return;
+    if (const auto failure =
+            EDS_File::Build(state_.File_PDO_CANopen, state_.File_SDO_Server_CANopen,
+                            EDS_File::With_Default_Suffix(chosen), Clock()))
+        messages_.Error(EDS_File::Message(*failure, state_.Texts));
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

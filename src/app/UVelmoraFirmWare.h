@@ -4,7 +4,10 @@
 #include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <functional>
 
 class Click_Label;
 class Messenger;
@@ -13,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFDMXDefVal;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -26,6 +30,9 @@ class TFSNMP_Trap_Access;
 class TFBoot;
 class TFData_Array_Map;
 class Updater_Process;
+class TFSet_PDO_Access;
+class TFSet_SDO_Client_Access;
+class TFSet_SDO_Server_Access;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
@@ -61,6 +68,13 @@ public:
     // when it did not start.
     bool Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
     Updater_Process &Updater() { return *updater_; }
+    // The date and time generated files are stamped with; the local clock unless a test
+    // says otherwise.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The CANopen EDS of the active configuration, where the user chooses. No step of
+    // this configuration offers it.
+    void Build_EDS_File();
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -99,6 +113,10 @@ public:
     // no step of this configuration.
     TFReceiveCAN *FReceiveCAN;
     TFTransmitCAN *FTransmitCAN;
+    TFSet_PDO_Access *FSet_PDO_Access;
+    TFSet_SDO_Client_Access *FSet_SDO_Client_Access;
+    TFSet_SDO_Server_Access *FSet_SDO_Server_Access;
+    TFDMXDefVal *FDMXDefVal;
     TFReceiveJ1939 *FReceiveJ1939;
     TFTransmitJ1939 *FTransmitJ1939;
     TFReceiveNMEA *FReceiveNMEA;

@@ -24,7 +24,7 @@ void Write_Rows(QXmlStreamWriter &xml, const Table &table)
 {
     const Grid_Declaration &declaration = *table.declaration;
     for (const QStringList &row : table.rows) {
-        xml.writeStartElement(QStringLiteral("row"));
+        xml.writeStartElement(declaration.row_element);
         for (int i = 0; i < declaration.columns.size(); ++i)
             xml.writeAttribute(declaration.columns.at(i).attribute, row.value(i));
         xml.writeEndElement();

@@ -17,16 +17,17 @@ struct Table
     int rows_left_out = 0; // rows of the file past the table's row count (after Read)
 };
 
-// Writes the tables (each with the rows it holds) in the order given. On failure
-// `error` says why and the old file is left as it was.
+// Writes the tables (each with the rows it holds) in the order given, each row an
+// element named as its table's row_element. On failure `error` says why and the old
+// file is left as it was.
 bool Write(const QString &path, const QString &root, const QString &version,
            const QList<Table> &tables, QString *error);
 
-// Reads every table's rows: all children of its list element, up to the table's
-// row count (the rest are counted in rows_left_out), a missing attribute taking its
-// column's missing value, then the table's complete_row. Fails with a reason when
-// the file cannot be read, is not well-formed or lacks a list element; then
-// `tables` is untouched.
+// Reads every table's rows: all children of its list element, whatever their name,
+// up to the table's row count (the rest are counted in rows_left_out), a missing
+// attribute taking its column's missing value, then the table's complete_row. Fails
+// with a reason when the file cannot be read, is not well-formed or lacks a list
+// element; then `tables` is untouched.
 bool Read(const QString &path, QList<Table> &tables, QString *error);
 
 } // namespace Row_File

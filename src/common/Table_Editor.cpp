@@ -95,6 +95,8 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         band_->addWidget(button);
     band_->addStretch();
+    for (QPushButton *button : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        button->setVisible(declaration.row_buttons);
     Look::Stack_Window(this, title_, body_, band_);
 
     connect(Btn_OK, &QPushButton::clicked, this, &Table_Editor::Btn_OKClick);
@@ -112,13 +114,14 @@ void Table_Editor::Set_Lang()
     const Table_Editor_Texts &t = declaration_.texts;
     setWindowTitle(state_.Text(t.caption));
     Look::Set_Text(title_->L_SW_Desc, state_.Text(t.description));
-    const QList<QPair<QPushButton *, QPair<int, int>>> buttons{
-        {Btn_OK, {t.ok, t.ok_hint}},
-        {Btn_Cancel, {t.cancel, t.cancel_hint}},
-        {Btn_DelRow, {t.delete_row, t.delete_row_hint}},
-        {Btn_InsRow, {t.insert_row, t.insert_row_hint}},
-        {Btn_CopyRow, {t.copy_row, t.copy_row_hint}},
-        {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
+    QList<QPair<QPushButton *, QPair<int, int>>> buttons{{Btn_OK, {t.ok, t.ok_hint}},
+                                                         {Btn_Cancel, {t.cancel, t.cancel_hint}}};
+    if (declaration_.row_buttons) {
+        buttons += {{Btn_DelRow, {t.delete_row, t.delete_row_hint}},
+                    {Btn_InsRow, {t.insert_row, t.insert_row_hint}},
+                    {Btn_CopyRow, {t.copy_row, t.copy_row_hint}},
+                    {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
+    }
     for (const auto &[button, texts] : buttons) {
         button->setText(state_.Text(texts.first));
         Look::Set_Hint(button, state_.Text(texts.second));

@@ -38,6 +38,9 @@ struct Table_Editor_Declaration
     // not all fit is asked about with text 1109).
     int replace_question = 1109;
     QList<const Grid_Declaration *> tables; // one page each
+    // False for tables of fixed rows: OK and Cancel only, and the texts of the row
+    // buttons and the delete question are not read.
+    bool row_buttons = true;
 };
 
 // A modal window of tables: title band, one page per table, and the band of

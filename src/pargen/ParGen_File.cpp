@@ -61,4 +61,11 @@ bool Write(const QString &path, const Values &values, QString *error)
     return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
+std::optional<QString> Read_Other_Key(const QString &path, const char *element)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return Xml_Document::Read_File(path).Leaf_Text({QString::fromLatin1(element)});
+}
+
 } // namespace ParGen_File

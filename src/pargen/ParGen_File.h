@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // ParGen.xml as the communication parameters dialog reads and writes it. Values
 // are the 45 texts in key order: flags as "1" or "0", options as the display
 // text of the item they select, everything else as it stands.
@@ -18,5 +20,10 @@ Values Dialog_Defaults();
 Values Read_For_Dialog(const QString &path, QString *error);
 
 bool Write(const QString &path, const Values &values, QString *error);
+
+// The text of a key of another device model (ParGen_Keys::DMX_Num_Channels ...),
+// read as the dialog reads its own; nothing when the file or the key is missing or
+// the file breaks before the key's end.
+std::optional<QString> Read_Other_Key(const QString &path, const char *element);
 
 } // namespace ParGen_File

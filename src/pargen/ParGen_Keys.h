@@ -88,4 +88,8 @@ int Option_Index(int index, const QString &text);
 // A public NTP server pool.
 inline constexpr const char *Default_NTP_Server = "pool.ntp.org";
 
+// Keys that other device models keep in the same file; the dialog neither shows nor
+// writes them.
+inline constexpr const char *DMX_Num_Channels = "DMX_Num_Channels";
+
 } // namespace ParGen_Keys

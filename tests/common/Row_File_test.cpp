@@ -59,4 +59,23 @@ TEST(Row_File, RowsUnderTheRootTakeDefaultsAndFitTheTable)
     EXPECT_EQ(read.at(0).rows_left_out, 2);
 }
 
+// Some files name their row elements otherwise ("Row"); their rows are read back all the same.
+TEST(Row_File, RowsTakeTheirTablesElementName)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("rows.xml");
+    Grid_Declaration table = Root_Rows_Table();
+    table.row_element = "Row";
+    const Row_Table rows{{"a", "Y", "1"}};
+    QString error;
+    ASSERT_TRUE(Row_File::Write(path, "Values", "1.000", {{&table, rows}}, &error));
+    EXPECT_EQ(Read_File(path), "<Values>\n"
+                               "    <Row Key=\"a\" On=\"Y\" Copy=\"1\"/>\n"
+                               "</Values>\n"
+                               "<!--SW_VERSION = 1.000-->\n");
+    QList<Row_File::Table> read{{&table, {}}};
+    ASSERT_TRUE(Row_File::Read(path, read, &error)) << error.toStdString();
+    EXPECT_EQ(read.at(0).rows, rows);
+}
+
 } // namespace
