@@ -164,8 +164,9 @@ void Table_Editor::Load_Row_File(const QString &path)
     if (!QFileInfo::exists(path))
         return;
     QList<Row_File::Table> tables;
-    for (const Grid_Declaration *declaration : declaration_.tables)
-        tables.append(Row_File::Table{declaration, {}});
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append(Row_File::Table{.declaration = declaration_.tables.at(table),
+                                      .row_limit = Table(table)->Last_Row()});
     QString error;
     if (!Row_File::Read(path, tables, &error)) {
         Load_Failed(path, error);

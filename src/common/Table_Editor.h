@@ -86,7 +86,8 @@ protected:
 
     // Every table from `path`, a row-element file holding the tables in declaration
     // order; a missing file leaves them as they are. A file that cannot be read, or
-    // holds more rows than a table, is reported as Load_Failed or Rows_Left_Out do.
+    // holds more rows than a table has now, is reported as Load_Failed or
+    // Rows_Left_Out do.
     void Load_Row_File(const QString &path);
     // The window's file could not be read: shows why. OK then asks before replacing it.
     void Load_Failed(const QString &path, const QString &reason);

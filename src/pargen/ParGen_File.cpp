@@ -61,4 +61,22 @@ bool Write(const QString &path, const Values &values, QString *error)
     return Save_File_Atomically(path, bytes, error);
 }
 
+bool Read_Model_Keys(const QString &path, const QStringList &elements,
+                     QHash<QString, QString> &texts, QString *error)
+{
+    texts.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    const Xml_Document document = Xml_Document::Read_File(path);
+    if (!document.Is_Read()) {
+        *error = document.Error();
+        return false;
+    }
+    for (const QString &element : elements) {
+        if (const std::optional<QString> text = document.Leaf_Text({element}))
+            texts.insert(element, *text);
+    }
+    return true;
+}
+
 } // namespace ParGen_File

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,11 @@ Values Dialog_Defaults();
 Values Read_For_Dialog(const QString &path, QString *error);
 
 bool Write(const QString &path, const Values &values, QString *error);
+
+// The texts of keys of other device models (children of the root, found by name),
+// each left out when its element is missing. A missing file gives none; a file
+// that is not well-formed fails with a reason and gives none.
+bool Read_Model_Keys(const QString &path, const QStringList &elements,
+                     QHash<QString, QString> &texts, QString *error);
 
 } // namespace ParGen_File
