@@ -4,7 +4,10 @@
 #include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <functional>
 
 class Click_Label;
 class Messenger;
@@ -13,6 +16,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBACnetSlaveSetAccess;
+class TFBACnet_Eng_Unit;
+class TFKNXAccess;
+class TFMQTT_Set_Topic;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -26,6 +33,7 @@ class TFSNMP_Trap_Access;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
+class TFTopicTemplate;
 class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
@@ -49,9 +57,13 @@ public:
     // The periodic update check; the notice shows when the server has answered.
     void Timer_UpdateTimer();
     void LL_UpdateLinkClick();
+    // The EDE file of the BACnet objects; no step of this configuration offers it.
+    void BACnet_EDE_File();
 
     // Where the update checks ask; the maker's server unless a test says otherwise.
     Version_Check::Server Version_Server = Version_Check::Maker_Server();
+    // The time the EDE file is stamped with; the local clock unless a test says otherwise.
+    std::function<QDateTime()> EDE_Clock = &QDateTime::currentDateTime;
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -71,6 +83,7 @@ public:
     QPushButton *Btn_SNMP_Trap;
     QPushButton *Btn_SNMP_MIB;
     QPushButton *Btn_CreateBin;
+    QPushButton *Btn_BACnet_EDE_File; // created hidden, never shown in this configuration
     QTimer *Timer_Update;
     Version_Query *HTTP1;
 
@@ -91,6 +104,11 @@ public:
     TFTransmitJ1939 *FTransmitJ1939;
     TFReceiveNMEA *FReceiveNMEA;
     TFTransmitNMEA *FTransmitNMEA;
+    TFBACnet_Eng_Unit *FBACnet_Eng_Unit;
+    TFBACnetSlaveSetAccess *FBACnetSlaveSetAccess;
+    TFKNXAccess *FKNXAccess;
+    TFMQTT_Set_Topic *FMQTT_Set_Topic;
+    TFTopicTemplate *FTopicTemplate;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
