@@ -200,6 +200,20 @@ bool Table_Editor::May_Replace_File()
            messages_.Question(state_.Text(declaration_.replace_question)) == Messenger::Answer::Yes;
 }
 
+void Table_Editor::Save_Rows_And_Close(const QString &path, const QString &root,
+                                       const QString &version)
+{
+    QList<Row_File::Table> tables;
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append({&Table(table)->Declaration(), Table(table)->Rows_In_Use()});
+    QString error;
+    if (!Row_File::Write(path, root, version, tables, &error)) {
+        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
+        return;
+    }
+    accept();
+}
+
 void Table_Editor::Btn_DelRowClick()
 {
     const int table = Visible_Table();

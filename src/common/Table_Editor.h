@@ -98,6 +98,10 @@ protected:
     void Reset_Load_Problem() { file_not_read_in_full_ = false; }
     // For OK: true when the file was read in full or the user agrees to replace it.
     bool May_Replace_File();
+    // OK's last step: the rows in use of every table into `path`, a row-element file,
+    // then the window closes with OK; when the file cannot be written the window says
+    // why and stays open.
+    void Save_Rows_And_Close(const QString &path, const QString &root, const QString &version);
 
     Program_State &state_;
     Messenger &messages_;

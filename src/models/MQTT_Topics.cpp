@@ -70,57 +70,52 @@ bool Subscribe_Topic_Fails(const QString &topic)
     return topic != QLatin1String("#") && !topic.endsWith(QLatin1String("/#"));
 }
 
-// The rules both tables share, in the order of the checks.
-std::optional<int> Check_Row(const QStringList &row, const Grid_Declaration &table, int bytes,
-                             const Layout &at, const Check_Texts &texts, bool publish,
-                             std::optional<int> &limit)
+// The rules both tables share, in the order of the checks, for row `n`.
+std::optional<Failure> Check_Row(const QStringList &row, int n, const Grid_Declaration &table,
+                                 int bytes, const Layout &at, const Check_Texts &texts,
+                                 bool publish)
 {
     auto shown = [&table](int column) { return column > 0 && !table.Column(column).hidden; };
     const QString topic = Field(row, at.topic);
     if (publish ? Publish_Topic_Fails(topic) : Subscribe_Topic_Fails(topic))
-        return texts.topic;
+        return Failure{n, texts.topic};
     const qint64 dimension = Number(Field(row, at.dimension));
     if (shown(at.data_type)) {
         const QString type = Field(row, at.data_type).trimmed().toUpper();
         if (type.isEmpty())
-            return texts.no_type;
+            return Failure{n, texts.no_type};
         if (type == QLatin1String("INT")) {
             if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-                return texts.int_dimension;
+                return Failure{n, texts.int_dimension};
         } else if (type == QLatin1String("FLOAT")) {
             if (dimension != 4 && dimension != 8)
-                return texts.float_dimension;
+                return Failure{n, texts.float_dimension};
         } else if (dimension <= 0) {
-            return texts.dimension;
+            return Failure{n, texts.dimension};
         } else if (dimension > bytes) {
-            // A text longer than the array could never fit at any position.
-            limit = bytes;
-            return texts.end;
+            // A text longer than the array fits at no position.
+            return Failure{n, texts.end, bytes};
         }
     }
     if (shown(at.position)) {
         const qint64 position = Number(Field(row, at.position));
-        if (position < 0 || position >= bytes) {
-            limit = bytes - 1;
-            return texts.position;
-        }
-        if (shown(at.dimension) && dimension > 0 && position + dimension > bytes) {
-            limit = bytes;
-            return texts.end;
-        }
+        if (position < 0 || position >= bytes)
+            return Failure{n, texts.position, bytes - 1};
+        if (shown(at.dimension) && dimension > 0 && position + dimension > bytes)
+            return Failure{n, texts.end, bytes};
     }
     if (shown(at.ip_address)) {
         QStringList parts(4);
         if (!Conversions::Split_IP_Address(Field(row, at.ip_address), parts))
-            return texts.ip_address;
+            return Failure{n, texts.ip_address};
     }
     if (shown(at.port) && Outside(Field(row, at.port), 0, 65535))
-        return texts.port;
+        return Failure{n, texts.port};
     if (shown(at.input_template) &&
         Error_In_Topic_Template(Field(row, at.input_template).trimmed()))
-        return texts.input_template;
+        return Failure{n, texts.input_template};
     if (shown(at.template_) && Error_In_Topic_Template(Field(row, at.template_).trimmed()))
-        return texts.template_;
+        return Failure{n, texts.template_};
     return std::nullopt;
 }
 
@@ -332,9 +327,8 @@ std::optional<Failure> Check_Publish(const Row_Table &rows, const Grid_Declarati
 {
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);
-        std::optional<int> limit;
-        if (auto text = Check_Row(row, table, bytes, Publish_Layout, Publish_Texts, true, limit))
-            return Failure{i + 1, *text, limit};
+        if (auto failure = Check_Row(row, i + 1, table, bytes, Publish_Layout, Publish_Texts, true))
+            return failure;
         if (Is_Ticked(Field(row, P_OnTimer)) && Outside(Field(row, P_Time), 1, 999999999))
             return Failure{i + 1, 3189};
     }
@@ -345,10 +339,9 @@ std::optional<Failure> Check_Subscribe(const Row_Table &rows, const Grid_Declara
                                        int bytes)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        std::optional<int> limit;
-        if (auto text = Check_Row(rows.at(i), table, bytes, Subscribe_Layout, Subscribe_Texts,
-                                  false, limit))
-            return Failure{i + 1, *text, limit};
+        if (auto failure = Check_Row(rows.at(i), i + 1, table, bytes, Subscribe_Layout,
+                                     Subscribe_Texts, false))
+            return failure;
     }
     return std::nullopt;
 }

@@ -2,12 +2,10 @@
 
 #include "BACnet_Tables.h"
 #include "UBACnet_Eng_Unit.h"
-#include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Messenger.h"
 #include "common/Program_State.h"
-#include "common/Row_File.h"
 #include "pargen/ParGen_File.h"
 #include "pargen/ParGen_Keys.h"
 
@@ -95,16 +93,8 @@ void TFBACnetSlaveSetAccess::bitbtn1Click()
 {
     if (!May_Replace_File() || !Controllo_dati())
         return;
-    const QString &path = state_.File_BACnet_Slave_SetAccess;
-    QString error;
-    if (!Row_File::Write(path, BACnet_Tables::Root, BACnet_Tables::Version,
-                         {{&Table(Read)->Declaration(), Table(Read)->Rows_In_Use()},
-                          {&Table(Write)->Declaration(), Table(Write)->Rows_In_Use()}},
-                         &error)) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
-        return;
-    }
-    accept();
+    Save_Rows_And_Close(state_.File_BACnet_Slave_SetAccess, BACnet_Tables::Root,
+                        BACnet_Tables::Version);
 }
 
 void TFBACnetSlaveSetAccess::ACG_BACnet_in_WriteComboChange(int row)

@@ -1,12 +1,10 @@
 #include "UKNXAccess.h"
 
 #include "KNX_Access.h"
-#include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Messenger.h"
 #include "common/Program_State.h"
-#include "common/Row_File.h"
 
 namespace {
 
@@ -56,12 +54,5 @@ void TFKNXAccess::Btn_OKClick()
 {
     if (!May_Replace_File() || !Controllo_dati())
         return;
-    const QString &path = state_.File_KNX_SetAccess;
-    QString error;
-    if (!Row_File::Write(path, KNX_Access::Root, KNX_Access::Version,
-                         {{&Telegrams().Declaration(), Telegrams().Rows_In_Use()}}, &error)) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
-        return;
-    }
-    accept();
+    Save_Rows_And_Close(state_.File_KNX_SetAccess, KNX_Access::Root, KNX_Access::Version);
 }

@@ -2,12 +2,10 @@
 
 #include "MQTT_Topics.h"
 #include "UTopicTemplate.h"
-#include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Messenger.h"
 #include "common/Program_State.h"
-#include "common/Row_File.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -84,16 +82,7 @@ void TFMQTT_Set_Topic::Btn_OKClick()
 {
     if (!May_Replace_File() || !Controllo_dati())
         return;
-    const QString &path = state_.File_MQTT_Set_Topic;
-    QString error;
-    if (!Row_File::Write(path, MQTT_Topics::Root, MQTT_Topics::Version,
-                         {{&Table(Pub)->Declaration(), Table(Pub)->Rows_In_Use()},
-                          {&Table(Sub)->Declaration(), Table(Sub)->Rows_In_Use()}},
-                         &error)) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
-        return;
-    }
-    accept();
+    Save_Rows_And_Close(state_.File_MQTT_Set_Topic, MQTT_Topics::Root, MQTT_Topics::Version);
 }
 
 void TFMQTT_Set_Topic::Show_Form_Topic(int table, int row)

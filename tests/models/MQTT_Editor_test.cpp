@@ -158,6 +158,17 @@ TEST_F(MQTT_Editor, FileNotReadIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(Read_File(File()).contains("QoS=\"0\""));
 }
 
+TEST_F(MQTT_Editor, FileNotWrittenKeepsTheWindowOpen)
+{
+    editor.show();
+    Pub().Set_Row_Texts(1, Publish_Row("a"));
+    QDir(state.Active_Conf_Dir).removeRecursively();
+    editor.Btn_OK->click();
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors().at(0).startsWith(state.Text(1107)));
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+}
+
 TEST_F(MQTT_Editor, MoreRowsThanTheTableAreReported)
 {
     QByteArray rows;
