@@ -175,6 +175,9 @@ TEST_F(BACnet_Editor, MoreObjectsThanTheTableAreReported)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.at(0).text.startsWith("Warning! 1 rows of the file"));
     EXPECT_EQ(Write_Rows().Cell(1000, Mnemonic), "m999");
+    editor.Btn_OK->click();
+    EXPECT_EQ(messages.shown.last().text, state.Text(1109)) << "saving would drop the last one";
+    EXPECT_NE(editor.result(), QDialog::Accepted);
 }
 
 TEST_F(BACnet_Editor, DoubleClickOnAUnitOpensTheUnitDialog)
