@@ -17,13 +17,19 @@
 #include "image/USaveBincc.h"
 #include "image/Updater_Process.h"
 #include "models/EDS_File.h"
+#include "models/UBACnetSlaveSetAccess.h"
+#include "models/UBACnet_EDE_File.h"
+#include "models/UBACnet_Eng_Unit.h"
 #include "models/UDMXDefVal.h"
+#include "models/UKNXAccess.h"
+#include "models/UMQTT_Set_Topic.h"
 #include "models/UReceiveCAN.h"
 #include "models/UReceiveJ1939.h"
 #include "models/UReceiveNMEA.h"
 #include "models/USet_PDO_Access.h"
 #include "models/USet_SDO_Client_Access.h"
 #include "models/USet_SDO_Server_Access.h"
+#include "models/UTopicTemplate.h"
 #include "models/UTransmitCAN.h"
 #include "models/UTransmitJ1939.h"
 #include "models/UTransmitNMEA.h"
@@ -161,6 +167,12 @@ void TFVelmoraFirmWare::Create_Controls()
         Make_Step_Button("Btn_SNMP_MIB", Pictures::Kind::SNMP_MIB, 80, step_top(5), this);
     Btn_CreateBin =
         Make_Step_Button("Btn_CreateBin", Pictures::Kind::Update, 80, step_top(6), this);
+    Btn_BACnet_EDE_File =
+        Make_Step_Button("Btn_BACnet_EDE_File", Pictures::Kind::Update, 80, step_top(7), this);
+    Btn_BACnet_EDE_File->setText(QStringLiteral("BACnet EDE File"));
+    Btn_BACnet_EDE_File->hide();
+    connect(Btn_BACnet_EDE_File, &QPushButton::clicked, this,
+            [this] { Btn_Click(Btn_BACnet_EDE_File); });
 
     L_Korvex = Look::Grey_Bold_Label(this);
     L_Korvex->setObjectName(QStringLiteral("L_Korvex"));
@@ -215,8 +227,11 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
     FBoot = new TFBoot(state_, messages_, *updater_, this);
     windows_.Join(Window_Id::Boot, FBoot);
-    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
-    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
+    // The BACnet editor is handed the unit dialog it opens, so that comes first.
+    FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(state_, this);
+    windows_.Join(Window_Id::BACnet_Eng_Unit, FBACnet_Eng_Unit);
+    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(state_, messages_, *FBACnet_Eng_Unit, this);
+    windows_.Join(Window_Id::BACnetSlaveSetAccess, FBACnetSlaveSetAccess);
     FReceiveCAN = new TFReceiveCAN(state_, messages_, this);
     windows_.Join(Window_Id::ReceiveCAN, FReceiveCAN);
     FTransmitCAN = new TFTransmitCAN(state_, messages_, this);
@@ -237,6 +252,15 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::ReceiveNMEA, FReceiveNMEA);
     FTransmitNMEA = new TFTransmitNMEA(state_, messages_, this);
     windows_.Join(Window_Id::TransmitNMEA, FTransmitNMEA);
+    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
+    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
+    FKNXAccess = new TFKNXAccess(state_, messages_, this);
+    windows_.Join(Window_Id::KNXAccess, FKNXAccess);
+    // The MQTT editor is handed the template dialog it opens, so that comes first.
+    FTopicTemplate = new TFTopicTemplate(state_, this);
+    windows_.Join(Window_Id::TopicTemplate, FTopicTemplate);
+    FMQTT_Set_Topic = new TFMQTT_Set_Topic(state_, messages_, *FTopicTemplate, this);
+    windows_.Join(Window_Id::MQTT_Set_Topic, FMQTT_Set_Topic);
     FData_Array_Map = new TFData_Array_Map(state_, messages_, this);
     windows_.Join(Window_Id::Data_Array_Map, FData_Array_Map);
 }
@@ -357,6 +381,8 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         Update_Device();
     else if (button == Btn_Map && FData_Array_Map->FormShow())
         FData_Array_Map->exec();
+    else if (button == Btn_BACnet_EDE_File)
+        BACnet_EDE_File();
 }
 
 void TFVelmoraFirmWare::Update_Device()
@@ -401,6 +427,11 @@ void TFVelmoraFirmWare::Build_EDS_File()
             EDS_File::Build(state_.File_PDO_CANopen, state_.File_SDO_Server_CANopen,
                             EDS_File::With_Default_Suffix(chosen), Clock()))
         messages_.Error(EDS_File::Message(*failure, state_.Texts));
+}
+
+void TFVelmoraFirmWare::BACnet_EDE_File()
+{
+    BACnet_EDE::Save_EDE_File(state_, messages_, EDE_Clock());
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

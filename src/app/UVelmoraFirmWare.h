@@ -16,7 +16,11 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBACnetSlaveSetAccess;
+class TFBACnet_Eng_Unit;
 class TFDMXDefVal;
+class TFKNXAccess;
+class TFMQTT_Set_Topic;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -36,6 +40,7 @@ class TFSet_SDO_Server_Access;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
+class TFTopicTemplate;
 class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
@@ -59,6 +64,8 @@ public:
     // The periodic update check; the notice shows when the server has answered.
     void Timer_UpdateTimer();
     void LL_UpdateLinkClick();
+    // The EDE file of the BACnet objects; no step of this configuration offers it.
+    void BACnet_EDE_File();
 
     // Where the update checks ask; the maker's server unless a test says otherwise.
     Version_Check::Server Version_Server = Version_Check::Maker_Server();
@@ -75,6 +82,8 @@ public:
     // The CANopen EDS of the active configuration, where the user chooses. No step of
     // this configuration offers it.
     void Build_EDS_File();
+    // The time the EDE file is stamped with; the local clock unless a test says otherwise.
+    std::function<QDateTime()> EDE_Clock = &QDateTime::currentDateTime;
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -95,6 +104,7 @@ public:
     QPushButton *Btn_SNMP_Trap;
     QPushButton *Btn_SNMP_MIB;
     QPushButton *Btn_CreateBin;
+    QPushButton *Btn_BACnet_EDE_File; // created hidden, never shown in this configuration
     QTimer *Timer_Update;
     Version_Query *HTTP1;
 
@@ -121,6 +131,11 @@ public:
     TFTransmitJ1939 *FTransmitJ1939;
     TFReceiveNMEA *FReceiveNMEA;
     TFTransmitNMEA *FTransmitNMEA;
+    TFBACnet_Eng_Unit *FBACnet_Eng_Unit;
+    TFBACnetSlaveSetAccess *FBACnetSlaveSetAccess;
+    TFKNXAccess *FKNXAccess;
+    TFMQTT_Set_Topic *FMQTT_Set_Topic;
+    TFTopicTemplate *FTopicTemplate;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -112,6 +112,16 @@ bool Grid_View::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
+bool Grid_View::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The dialog opened on doubleClicked() writes the cell when it closes; a cell
+    // editor opened as well would write its older text over it.
+    if (trigger == DoubleClicked && index.isValid() &&
+        model_->Declaration().Column(index.column()).opens_dialog)
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void Grid_View::Header_Double_Clicked(int column)
 {
     // The widest cell, header included, with only the padding a cell draws its text

@@ -200,8 +200,9 @@ void Table_Editor::Load_Row_File(const QString &path)
     if (!QFileInfo::exists(path))
         return;
     QList<Row_File::Table> tables;
-    for (const Grid_Declaration *declaration : declaration_.tables)
-        tables.append(Row_File::Table{declaration, {}});
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append(Row_File::Table{.declaration = declaration_.tables.at(table),
+                                      .row_limit = Table(table)->Last_Row()});
     QString error;
     if (!Row_File::Read(path, tables, &error)) {
         Load_Failed(path, error);
@@ -306,6 +307,20 @@ void Table_Editor::Import_CSV()
             text += QStringLiteral("\n(+%1)").arg(imported.refused.size() - shown.size());
         messages_.Warning(text);
     }
+}
+
+void Table_Editor::Save_Rows_And_Close(const QString &path, const QString &root,
+                                       const QString &version)
+{
+    QList<Row_File::Table> tables;
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append({&Table(table)->Declaration(), Table(table)->Rows_In_Use()});
+    QString error;
+    if (!Row_File::Write(path, root, version, tables, &error)) {
+        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
+        return;
+    }
+    accept();
 }
 
 void Table_Editor::Btn_DelRowClick()

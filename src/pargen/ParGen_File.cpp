@@ -68,4 +68,22 @@ std::optional<QString> Read_Other_Key(const QString &path, const char *element)
     return Xml_Document::Read_File(path).Leaf_Text({QString::fromLatin1(element)});
 }
 
+bool Read_Model_Keys(const QString &path, const QStringList &elements,
+                     QHash<QString, QString> &texts, QString *error)
+{
+    texts.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    const Xml_Document document = Xml_Document::Read_File(path);
+    if (!document.Is_Read()) {
+        *error = document.Error();
+        return false;
+    }
+    for (const QString &element : elements) {
+        if (const std::optional<QString> text = document.Leaf_Text({element}))
+            texts.insert(element, *text);
+    }
+    return true;
+}
+
 } // namespace ParGen_File

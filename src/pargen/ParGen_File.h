@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +26,10 @@ bool Write(const QString &path, const Values &values, QString *error);
 // read as the dialog reads its own; nothing when the file or the key is missing or
 // the file breaks before the key's end.
 std::optional<QString> Read_Other_Key(const QString &path, const char *element);
+// The texts of keys of other device models (children of the root, found by name),
+// each left out when its element is missing. A missing file gives none; a file
+// that is not well-formed fails with a reason and gives none.
+bool Read_Model_Keys(const QString &path, const QStringList &elements,
+                     QHash<QString, QString> &texts, QString *error);
 
 } // namespace ParGen_File
