@@ -5,20 +5,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh bench
+scripts/install-npm.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWT4410_BUILD_TESTS=OFF \
       -DSWT4410_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench -j2 --target swt4410_bench swt4410-cli
+cmake --build build/bench -j2 --target swt4410_bench swt4410-cli opcua-scan OPC_UA_Search
 bin=build/bench/bin
 "$bin/swt4410_bench" "$@"
 
-# compare NAME LIMIT OURS REFERENCE: mean wall time of each command over many runs in
-# one session, and their ratio against the LIMIT we hold ourselves to.
+# compare NAME LIMIT OURS REFERENCE [RUNS]: mean wall time of each command over many
+# runs (100 unless told) in one session, and their ratio against the LIMIT we hold
+# ourselves to.
 compare() {
-    local name="$1" limit="$2" ours="$3" reference="$4" csv
+    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-100}" warmup=10 csv
+    if [ "$runs" -lt 100 ]; then warmup=1; fi
     csv=$(mktemp)
-    hyperfine -N --style basic --warmup 10 --runs 100 --export-csv "$csv" "$ours" "$reference" \
-        >/dev/null
+    hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv "$csv" "$ours" \
+        "$reference" >/dev/null
     awk -F, -v name="$name" -v limit="$limit" 'NR == 2 { ours = $2 } NR == 3 { ref = $2 }
         END { printf "%-28s %7.2f ms, reference %7.2f ms, ratio %.2f (target <= %s)\n",
                      name, ours * 1000, ref * 1000, ours / ref, limit }' "$csv"
@@ -34,3 +37,24 @@ compare "swt4410-cli mib (300 + 300)" 2 \
 compare "swt4410-cli compile (largest)" 2 \
     "$bin/swt4410-cli compile $fixtures/compile" \
     "xmllint --noout $fixtures/compile/ParGen.xml $fixtures/compile/OPC_UA_Client.xml $fixtures/compile/SNMP_Trap.xml"
+
+# The discovery library against node-opcua's own client browsing the same server by
+# the same rules (tests/opcua/search), process to process: the library's scan through
+# the program's binding (opcua-scan) against a node process.
+export NODE_PATH="$PWD/build/npm/node_modules"
+pki="$PWD/build/bench/opcua-pki"
+for variables in 2000 20000; do
+    log=$(mktemp)
+    # The server runs until its input closes.
+    exec 3> >(node tests/opcua/search/ua_test_server.js --pki "$pki/server-$variables" \
+                  --variables "$variables" >"$log" 2>&1)
+    for _ in $(seq 1 240); do grep -q '^port ' "$log" && break; sleep 0.5; done
+    url="opc.tcp://127.0.0.1:$(awk '/^port /{print $2}' "$log")"
+    runs=20
+    if [ "$variables" -gt 2000 ]; then runs=5; fi
+    compare "OPC UA scan ($variables variables)" 0.33 "$bin/opcua-scan $url" \
+        "node tests/opcua/search/ua_reference_client.js --pki $pki/reference --url $url --out /dev/null" \
+        "$runs"
+    exec 3>&-
+    rm -f "$log"
+done

@@ -20,11 +20,12 @@ status=0
 while IFS=: read -r file _ include; do
     file="${file#./}"
     from="${file%%/*}"
-    to=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$include")
+    to=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^/">]+)\/.*/\1/' <<<"$include")
     [ "$from" = "$to" ] && continue
+    [ "$(rank "$to")" = 99 ] && continue # a system header such as <sys/socket.h>
     if [ "$(rank "$to")" -ge "$(rank "$from")" ]; then
         echo "layering: $file includes from $to/: $include"
         status=1
     fi
-done < <(grep -rn --include='*.h' --include='*.cpp' -E '^#include "[^/"]+/' .)
+done < <(grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' .)
 exit $status

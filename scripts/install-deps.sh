@@ -4,9 +4,10 @@
 # "package" those of the Debian package; does nothing when they are present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libssl-dev)
 if [ "${1:-}" = "test" ] || [ "${1:-}" = "bench" ]; then
-    packages+=(clang-format libgtest-dev libbenchmark-dev xvfb snmp)
+    # clang and its runtime libraries build the fuzz targets (libFuzzer).
+    packages+=(clang-format libgtest-dev libbenchmark-dev xvfb snmp clang libclang-rt-14-dev)
     # npm may come with a nodejs from elsewhere; Debian's own is needed only without one.
     command -v npm >/dev/null || packages+=(npm)
 fi

@@ -1,13 +1,22 @@
 #include "Cli.h"
 
+#include "common/File_Message.h"
 #include "common/Program_Dirs.h"
 #include "image/Data_Array_Map.h"
 #include "image/USaveBincc.h"
+#include "language/Text_Table.h"
+#include "models/EDS_File.h"
+#include "models/UBACnet_EDE_File.h"
 #include "snmp/Mib_Writer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
+#include <optional>
 
 namespace Cli {
 
@@ -20,6 +29,20 @@ const char *const Usage =
     "  compile CONFIG_DIR        compile the configuration in CONFIG_DIR (its\n"
     "                            ParGen.xml, OPC_UA_Client.xml and SNMP_Trap.xml)\n"
     "                            into CONFIG_DIR/bin/bank1.bin and bank2.bin\n"
+    "  ede CONFIG_DIR OUT_FILE   write the BACnet EDE file of the configuration in\n"
+    "                            CONFIG_DIR (its ParGen.xml and\n"
+    "                            BACnet_Slave_SetAccess.xml) to OUT_FILE, replacing\n"
+    "                            OUT_FILE without asking; the time it is stamped\n"
+    "                            with is SOURCE_DATE_EPOCH (seconds since 1970,\n"
+    "                            read as UTC) when that variable is set, else the\n"
+    "                            local date and time\n"
+    "  eds CONFIG_DIR OUT_FILE   write the CANopen EDS of the configuration in\n"
+    "                            CONFIG_DIR (its PDO_CANopen.xml and\n"
+    "                            SDO_Server_CANopen.xml) to OUT_FILE, replacing\n"
+    "                            OUT_FILE without asking; the file is stamped\n"
+    "                            with SOURCE_DATE_EPOCH (seconds since 1970,\n"
+    "                            read as UTC) when that variable is set, else\n"
+    "                            with the local date and time\n"
     "  map CONFIG_DIR            print which OPC UA variables and SNMP objects of the\n"
     "                            configuration in CONFIG_DIR take which bytes of the\n"
     "                            device's internal data array, and what does not fit\n"
@@ -29,6 +52,57 @@ const char *const Usage =
     "                            CONFIG_DIR (its SNMP_Trap.xml) to OUT_FILE,\n"
     "                            replacing OUT_FILE without asking\n"
     "  --help                    show this text\n";
+
+// The latest moment whose year still has four digits.
+constexpr qint64 Last_Epoch_Second = 253402300799; // 9999-12-31 23:59:59 UTC
+
+// SOURCE_DATE_EPOCH, the reproducible-builds convention, else the local clock; nothing
+// when the variable holds no number of seconds.
+std::optional<QDateTime> Stamp(QTextStream &err)
+{
+    const char *const name = "SOURCE_DATE_EPOCH";
+    if (!qEnvironmentVariableIsSet(name))
+        return QDateTime::currentDateTime();
+    const QString text = qEnvironmentVariable(name);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    bool ok = false;
+    const qint64 seconds = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok || seconds > Last_Epoch_Second) {
+        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" << text
+            << "'\n";
+        return std::nullopt;
+    }
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+int Write_Eds(const QString &config_dir, const QString &out_file, QTextStream &err)
+{
+    const std::optional<QDateTime> now = Stamp(err);
+    if (!now)
+        return 2;
+    const QDir dir(config_dir);
+    const std::optional<EDS_File::Failure> failure =
+        EDS_File::Build(dir.filePath(QStringLiteral("PDO_CANopen.xml")),
+                        dir.filePath(QStringLiteral("SDO_Server_CANopen.xml")), out_file, *now);
+    if (!failure)
+        return 0;
+    using Kind = EDS_File::Failure::Kind;
+    switch (failure->kind) {
+    case Kind::Cannot_Read:
+        err << "swt4410-cli: cannot read " << QDir::toNativeSeparators(failure->path) << ": "
+            << failure->reason << "\n";
+        break;
+    case Kind::Cannot_Write:
+        err << "swt4410-cli: cannot write " << QDir::toNativeSeparators(failure->path) << ": "
+            << failure->reason << "\n";
+        break;
+    case Kind::Section_Twice:
+        err << "swt4410-cli: " << QDir::toNativeSeparators(out_file)
+            << " not written: it would hold the section " << failure->reason << " twice\n";
+        break;
+    }
+    return 1;
+}
 
 int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
@@ -88,6 +162,58 @@ int Compile(const QString &config_dir, QTextStream &err)
     return 0;
 }
 
+// The reproducible-builds convention: a file generated with SOURCE_DATE_EPOCH set
+// carries that time, so that the same input gives the same bytes. Nothing when the
+// variable holds anything but a count of seconds.
+std::optional<QDateTime> EDE_Stamp_Time()
+{
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty())
+        return QDateTime::currentDateTime();
+    const bool digits = epoch.size() <= 15 && std::all_of(epoch.begin(), epoch.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                        });
+    if (!digits)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(epoch.toLongLong(), Qt::UTC);
+}
+
+int Write_EDE(const QString &config_dir, const QString &out_file, QTextStream &err)
+{
+    const std::optional<QDateTime> written = EDE_Stamp_Time();
+    if (!written) {
+        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds: "
+            << qgetenv("SOURCE_DATE_EPOCH") << "\n";
+        return 2;
+    }
+    const QDir dir(config_dir);
+    if (!QFileInfo(config_dir).isDir()) {
+        err << "swt4410-cli: no configuration directory " << QDir::toNativeSeparators(config_dir)
+            << "\n";
+        return 1;
+    }
+    const BACnet_EDE::EDE_Sources sources{
+        dir.filePath(QStringLiteral("ParGen.xml")),
+        dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml")),
+        QFileInfo(QDir::cleanPath(dir.absolutePath())).fileName()};
+    const std::optional<BACnet_EDE::EDE_Problem> problem =
+        BACnet_EDE::Create_EDE_File(sources, out_file, *written);
+    if (!problem)
+        return 0;
+    err << "swt4410-cli: ";
+    if (problem->names) {
+        Text_Table texts;
+        texts.Build_English();
+        err << QDir::toNativeSeparators(problem->path) << ": "
+            << BACnet_EDE::Message(*problem, texts);
+    } else {
+        err << (problem->text == Cannot_Write_Text ? "cannot write " : "cannot read ")
+            << QDir::toNativeSeparators(problem->path) << ": " << problem->reason;
+    }
+    err << "\n";
+    return 1;
+}
+
 } // namespace
 
 int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -101,6 +227,10 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return Compile(arguments.at(1), err);
     if (command == QLatin1String("map") && arguments.size() == 2)
         return Print_Map(arguments.at(1), out, err);
+    if (command == QLatin1String("eds") && arguments.size() == 3)
+        return Write_Eds(arguments.at(1), arguments.at(2), err);
+    if (command == QLatin1String("ede") && arguments.size() == 3)
+        return Write_EDE(arguments.at(1), arguments.at(2), err);
     if (command == QLatin1String("mib") && arguments.size() == 3)
         return Write_Mib(arguments.at(1), arguments.at(2), err);
     err << (command.isEmpty() ? QStringLiteral("swt4410-cli: no command given\n")

@@ -52,20 +52,21 @@ bool Save(const QString &path, const Program_State &state, QString *error)
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Conf_Settings"));
     xml.writeStartElement(QStringLiteral("lastproj"));
-    xml.writeTextElement(QStringLiteral("projectname"), state.Active_Conf_Name);
+    Write_Text_Element(xml, QStringLiteral("projectname"), state.Active_Conf_Name);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("lastipadd"));
-    xml.writeTextElement(QStringLiteral("ipaddress"), state.Device_IP);
+    Write_Text_Element(xml, QStringLiteral("ipaddress"), state.Device_IP);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("lastlang"));
-    xml.writeTextElement(QStringLiteral("language"), state.Language);
+    Write_Text_Element(xml, QStringLiteral("language"), state.Language);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("lastinternet"));
-    xml.writeTextElement(QStringLiteral("enable_internet"), On_Off(state.Enable_Internet));
-    xml.writeTextElement(QStringLiteral("enable_update"), On_Off(state.Enable_Update));
-    xml.writeTextElement(QStringLiteral("enable_jump_field_tables"),
-                         On_Off(state.Jump_Field_Tables));
-    xml.writeTextElement(QStringLiteral("Double_Click_Auto_Size"), On_Off(state.Auto_Size_Columns));
+    Write_Text_Element(xml, QStringLiteral("enable_internet"), On_Off(state.Enable_Internet));
+    Write_Text_Element(xml, QStringLiteral("enable_update"), On_Off(state.Enable_Update));
+    Write_Text_Element(xml, QStringLiteral("enable_jump_field_tables"),
+                       On_Off(state.Jump_Field_Tables));
+    Write_Text_Element(xml, QStringLiteral("Double_Click_Auto_Size"),
+                       On_Off(state.Auto_Size_Columns));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

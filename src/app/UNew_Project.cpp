@@ -50,9 +50,9 @@ void TFNew_Project::Set_Lang()
     Look::Set_Text(Label1, state_.Text(102));
     Btn_OK->setText(state_.Text(103));
     Btn_Cancel->setText(state_.Text(104));
-    E_New_Proj->setToolTip(state_.Text(108));
-    Btn_OK->setToolTip(state_.Text(109));
-    Btn_Cancel->setToolTip(state_.Text(110));
+    Look::Set_Hint(E_New_Proj, state_.Text(108));
+    Look::Set_Hint(Btn_OK, state_.Text(109));
+    Look::Set_Hint(Btn_Cancel, state_.Text(110));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

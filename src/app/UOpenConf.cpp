@@ -62,9 +62,9 @@ void TFOpenConf::Set_Lang()
     Label1->setText(state_.Text(202));
     Btn_OK->setText(state_.Text(203));
     Btn_Cancel->setText(state_.Text(204));
-    ListBox1->setToolTip(state_.Text(205));
-    Btn_OK->setToolTip(state_.Text(206));
-    Btn_Cancel->setToolTip(state_.Text(207));
+    Look::Set_Hint(ListBox1, state_.Text(205));
+    Look::Set_Hint(Btn_OK, state_.Text(206));
+    Look::Set_Hint(Btn_Cancel, state_.Text(207));
 }
 
 void TFOpenConf::showEvent(QShowEvent *event)

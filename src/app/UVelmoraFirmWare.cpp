@@ -16,9 +16,20 @@
 #include "image/UData_Array_Map.h"
 #include "image/USaveBincc.h"
 #include "image/Updater_Process.h"
+#include "models/EDS_File.h"
+#include "models/UBACnetSlaveSetAccess.h"
+#include "models/UBACnet_EDE_File.h"
+#include "models/UBACnet_Eng_Unit.h"
+#include "models/UDMXDefVal.h"
+#include "models/UKNXAccess.h"
+#include "models/UMQTT_Set_Topic.h"
 #include "models/UReceiveCAN.h"
 #include "models/UReceiveJ1939.h"
 #include "models/UReceiveNMEA.h"
+#include "models/USet_PDO_Access.h"
+#include "models/USet_SDO_Client_Access.h"
+#include "models/USet_SDO_Server_Access.h"
+#include "models/UTopicTemplate.h"
 #include "models/UTransmitCAN.h"
 #include "models/UTransmitJ1939.h"
 #include "models/UTransmitNMEA.h"
@@ -159,6 +170,12 @@ void TFVelmoraFirmWare::Create_Controls()
         Make_Step_Button("Btn_SNMP_MIB", Pictures::Kind::SNMP_MIB, 80, step_top(5), this);
     Btn_CreateBin =
         Make_Step_Button("Btn_CreateBin", Pictures::Kind::Update, 80, step_top(6), this);
+    Btn_BACnet_EDE_File =
+        Make_Step_Button("Btn_BACnet_EDE_File", Pictures::Kind::Update, 80, step_top(7), this);
+    Btn_BACnet_EDE_File->setText(QStringLiteral("BACnet EDE File"));
+    Btn_BACnet_EDE_File->hide();
+    connect(Btn_BACnet_EDE_File, &QPushButton::clicked, this,
+            [this] { Btn_Click(Btn_BACnet_EDE_File); });
 
     L_Korvex = Look::Grey_Bold_Label(this);
     L_Korvex->setObjectName(QStringLiteral("L_Korvex"));
@@ -212,12 +229,23 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
     FBoot = new TFBoot(state_, messages_, *updater_, this);
     windows_.Join(Window_Id::Boot, FBoot);
-    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
-    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
+    // The BACnet editor is handed the unit dialog it opens, so that comes first.
+    FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(state_, this);
+    windows_.Join(Window_Id::BACnet_Eng_Unit, FBACnet_Eng_Unit);
+    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(state_, messages_, *FBACnet_Eng_Unit, this);
+    windows_.Join(Window_Id::BACnetSlaveSetAccess, FBACnetSlaveSetAccess);
     FReceiveCAN = new TFReceiveCAN(state_, messages_, this);
     windows_.Join(Window_Id::ReceiveCAN, FReceiveCAN);
     FTransmitCAN = new TFTransmitCAN(state_, messages_, this);
     windows_.Join(Window_Id::TransmitCAN, FTransmitCAN);
+    FSet_PDO_Access = new TFSet_PDO_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_PDO_Access, FSet_PDO_Access);
+    FSet_SDO_Client_Access = new TFSet_SDO_Client_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_SDO_Client_Access, FSet_SDO_Client_Access);
+    FSet_SDO_Server_Access = new TFSet_SDO_Server_Access(state_, messages_, this);
+    windows_.Join(Window_Id::Set_SDO_Server_Access, FSet_SDO_Server_Access);
+    FDMXDefVal = new TFDMXDefVal(state_, messages_, this);
+    windows_.Join(Window_Id::DMXDefVal, FDMXDefVal);
     FReceiveJ1939 = new TFReceiveJ1939(state_, messages_, this);
     windows_.Join(Window_Id::ReceiveJ1939, FReceiveJ1939);
     FTransmitJ1939 = new TFTransmitJ1939(state_, messages_, this);
@@ -226,6 +254,15 @@ void TFVelmoraFirmWare::Create_Windows()
     windows_.Join(Window_Id::ReceiveNMEA, FReceiveNMEA);
     FTransmitNMEA = new TFTransmitNMEA(state_, messages_, this);
     windows_.Join(Window_Id::TransmitNMEA, FTransmitNMEA);
+    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
+    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
+    FKNXAccess = new TFKNXAccess(state_, messages_, this);
+    windows_.Join(Window_Id::KNXAccess, FKNXAccess);
+    // The MQTT editor is handed the template dialog it opens, so that comes first.
+    FTopicTemplate = new TFTopicTemplate(state_, this);
+    windows_.Join(Window_Id::TopicTemplate, FTopicTemplate);
+    FMQTT_Set_Topic = new TFMQTT_Set_Topic(state_, messages_, *FTopicTemplate, this);
+    windows_.Join(Window_Id::MQTT_Set_Topic, FMQTT_Set_Topic);
     FData_Array_Map = new TFData_Array_Map(state_, messages_, this);
     windows_.Join(Window_Id::Data_Array_Map, FData_Array_Map);
 }
@@ -270,23 +307,23 @@ void TFVelmoraFirmWare::Set_Lang()
     for (int n = 1; n <= 8; ++n)
         Look::Set_Text(L_Step.at(n - 1), state_.Text(n));
     Look::Set_Hint(Btn_Map, state_.Text(1171));
-    Btn_Info->setToolTip(state_.Text(12));
-    Btn_Opz->setToolTip(state_.Text(13));
-    Btn_Close->setToolTip(state_.Text(14));
+    Look::Set_Hint(Btn_Info, state_.Text(12));
+    Look::Set_Hint(Btn_Opz, state_.Text(13));
+    Look::Set_Hint(Btn_Close, state_.Text(14));
     Btn_New->setText(state_.Text(15));
     Btn_Open->setText(state_.Text(16));
     Btn_CreateBin->setText(state_.Text(17));
     Btn_Prm_Gen->setText(state_.Text(20));
     Btn_OPC_UA_Client_Access->setText(state_.Text(21));
-    Btn_New->setToolTip(state_.Text(22));
-    Btn_Open->setToolTip(state_.Text(23));
-    Btn_Prm_Gen->setToolTip(state_.Text(24));
-    Btn_OPC_UA_Client_Access->setToolTip(state_.Text(25));
-    Btn_CreateBin->setToolTip(state_.Text(26));
+    Look::Set_Hint(Btn_New, state_.Text(22));
+    Look::Set_Hint(Btn_Open, state_.Text(23));
+    Look::Set_Hint(Btn_Prm_Gen, state_.Text(24));
+    Look::Set_Hint(Btn_OPC_UA_Client_Access, state_.Text(25));
+    Look::Set_Hint(Btn_CreateBin, state_.Text(26));
     Btn_SNMP_Trap->setText(state_.Text(50));
-    Btn_SNMP_Trap->setToolTip(state_.Text(51));
+    Look::Set_Hint(Btn_SNMP_Trap, state_.Text(51));
     Btn_SNMP_MIB->setText(state_.Text(52));
-    Btn_SNMP_MIB->setToolTip(state_.Text(53));
+    Look::Set_Hint(Btn_SNMP_MIB, state_.Text(53));
     if (!LL_Update->isHidden())
         Look::Set_Text(LL_Update, state_.Text(19));
     Show_Active_Configuration();
@@ -346,6 +383,8 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         Update_Device();
     else if (button == Btn_Map && FData_Array_Map->FormShow())
         FData_Array_Map->exec();
+    else if (button == Btn_BACnet_EDE_File)
+        BACnet_EDE_File();
 }
 
 void TFVelmoraFirmWare::Update_Device()
@@ -373,6 +412,28 @@ void TFVelmoraFirmWare::Update_Device()
 bool TFVelmoraFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
 {
     return updater_->Start_Program(NomeSW, Parameter, tipo).started;
+}
+
+void TFVelmoraFirmWare::Build_EDS_File()
+{
+    // As every step: nothing without a configuration.
+    if (!state_.Has_Active_Configuration()) {
+        messages_.Error(state_.Text(18));
+        return;
+    }
+    const QString chosen = messages_.Save_File_Name(
+        state_.Active_Conf_Dir, QStringLiteral("Electronic Data Sheet (*.eds)"));
+    if (chosen.isEmpty())
+        return;
+    if (const auto failure =
+            EDS_File::Build(state_.File_PDO_CANopen, state_.File_SDO_Server_CANopen,
+                            EDS_File::With_Default_Suffix(chosen), Clock()))
+        messages_.Error(EDS_File::Message(*failure, state_.Texts));
+}
+
+void TFVelmoraFirmWare::BACnet_EDE_File()
+{
+    BACnet_EDE::Save_EDE_File(state_, messages_, EDE_Clock());
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

@@ -4,7 +4,10 @@
 #include "common/Program_State.h"
 #include "common/Window_Registry.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <functional>
 
 class Click_Label;
 class Messenger;
@@ -13,6 +16,11 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TFAbout;
+class TFBACnetSlaveSetAccess;
+class TFBACnet_Eng_Unit;
+class TFDMXDefVal;
+class TFKNXAccess;
+class TFMQTT_Set_Topic;
 class TFNew_Project;
 class TFParGen;
 class TFOpenConf;
@@ -26,9 +34,13 @@ class TFSNMP_Trap_Access;
 class TFBoot;
 class TFData_Array_Map;
 class Updater_Process;
+class TFSet_PDO_Access;
+class TFSet_SDO_Client_Access;
+class TFSet_SDO_Server_Access;
 class TFSoftOptions;
 class TFTransmitCAN;
 class TFTransmitJ1939;
+class TFTopicTemplate;
 class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
@@ -54,6 +66,8 @@ public:
     // The periodic update check; the notice shows when the server has answered.
     void Timer_UpdateTimer();
     void LL_UpdateLinkClick();
+    // The EDE file of the BACnet objects; no step of this configuration offers it.
+    void BACnet_EDE_File();
 
     // Where the update checks ask; the maker's server unless a test says otherwise.
     Version_Check::Server Version_Server = Version_Check::Maker_Server();
@@ -63,6 +77,15 @@ public:
     // when it did not start.
     bool Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
     Updater_Process &Updater() { return *updater_; }
+    // The date and time generated files are stamped with; the local clock unless a test
+    // says otherwise.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The CANopen EDS of the active configuration, where the user chooses. No step of
+    // this configuration offers it.
+    void Build_EDS_File();
+    // The time the EDE file is stamped with; the local clock unless a test says otherwise.
+    std::function<QDateTime()> EDE_Clock = &QDateTime::currentDateTime;
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -83,6 +106,7 @@ public:
     QPushButton *Btn_SNMP_Trap;
     QPushButton *Btn_SNMP_MIB;
     QPushButton *Btn_CreateBin;
+    QPushButton *Btn_BACnet_EDE_File; // created hidden, never shown in this configuration
     QTimer *Timer_Update;
     Version_Query *HTTP1;
 
@@ -101,10 +125,19 @@ public:
     // no step of this configuration.
     TFReceiveCAN *FReceiveCAN;
     TFTransmitCAN *FTransmitCAN;
+    TFSet_PDO_Access *FSet_PDO_Access;
+    TFSet_SDO_Client_Access *FSet_SDO_Client_Access;
+    TFSet_SDO_Server_Access *FSet_SDO_Server_Access;
+    TFDMXDefVal *FDMXDefVal;
     TFReceiveJ1939 *FReceiveJ1939;
     TFTransmitJ1939 *FTransmitJ1939;
     TFReceiveNMEA *FReceiveNMEA;
     TFTransmitNMEA *FTransmitNMEA;
+    TFBACnet_Eng_Unit *FBACnet_Eng_Unit;
+    TFBACnetSlaveSetAccess *FBACnetSlaveSetAccess;
+    TFKNXAccess *FKNXAccess;
+    TFMQTT_Set_Topic *FMQTT_Set_Topic;
+    TFTopicTemplate *FTopicTemplate;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -21,6 +21,18 @@ bool Save_File_Atomically(const QString &path, const QByteArray &contents, QStri
     return saved;
 }
 
+void Write_Text_Element(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    xml.writeStartElement(name);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(pieces.at(i));
+    }
+    xml.writeEndElement();
+}
+
 bool Save_Xml_Atomically(const QString &path, const QByteArray &contents,
                          const QXmlStreamWriter &xml, QString *error)
 {

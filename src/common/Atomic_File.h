@@ -11,6 +11,10 @@ bool Save_File_Atomically(const QString &path, const QByteArray &contents,
 
 class QXmlStreamWriter;
 
+// An element holding `text`, with every carriage return written as a character
+// reference: read back, a raw one would become a line feed.
+void Write_Text_Element(QXmlStreamWriter &xml, const QString &name, const QString &text);
+
 // Saves what `xml` wrote into `contents` as Save_File_Atomically does, unless the
 // writer met a character an XML file cannot carry (it leaves such characters out):
 // then nothing is written and `error` says so.

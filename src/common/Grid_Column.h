@@ -26,8 +26,12 @@ struct Grid_Column
     QStringList items{};
     int width = 64;
     bool hidden = false;
-    QString attribute{};     // XML attribute of the column in its file
+    // A double click on a cell opens the editor's own dialog for it, not the cell
+    // editor; typing into the cell still edits it in place.
+    bool opens_dialog = false;
+    QString attribute{};     // XML attribute of the column in its file; empty: not stored
     QString missing_value{}; // what a row gets when the attribute is missing
+    bool required = false;   // a file row without the attribute is refused
 };
 
 // The check boxes of the tables hold these.

@@ -24,6 +24,8 @@ struct Grid_Declaration
     // False where only an empty key ends the rows in use: a key of blanks is then a
     // row like any other, which the editor's checks refuse.
     bool key_ends_when_blank = true;
+    // The name the file's writer gives each row element; readers take any name.
+    QString row_element = QStringLiteral("row");
     // What a row read from a file gets beyond its attributes and their missing values,
     // for defaults that depend on other attributes of the row; may be empty.
     std::function<void(const Xml_Element &row, QStringList &texts)> complete_row{};

@@ -81,6 +81,19 @@ void Grid_Model::Reset_Rows(const QStringList &texts)
     endResetModel();
 }
 
+void Grid_Model::Set_Data_Rows(int count)
+{
+    beginResetModel();
+    rows_.clear();
+    rows_.reserve(count);
+    for (int row = 1; row <= count; ++row) {
+        QStringList cells(Column_Count());
+        cells[0] = QString::number(row);
+        rows_.append(cells);
+    }
+    endResetModel();
+}
+
 void Grid_Model::Load_Rows(const Row_Table &rows)
 {
     beginResetModel();
@@ -205,7 +218,11 @@ bool Grid_Model::setData(const QModelIndex &index, const QVariant &value, int ro
     }
     if (role != Qt::EditRole)
         return false;
-    Set_Cell(row, index.column(), value.toString());
+    const QString text = value.toString();
+    if (text == Cell(row, index.column()))
+        return true;
+    Set_Cell(row, index.column(), text);
+    emit Cell_Edited(row, index.column());
     return true;
 }
 

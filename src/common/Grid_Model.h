@@ -34,6 +34,9 @@ public:
     void Set_Rows(int first_row, const Row_Table &rows);
     // Every data row to `texts` (column 1 first), column 0 to the row number.
     void Reset_Rows(const QStringList &texts);
+    // For a table whose number of rows the editor sets when it opens: `count` rows,
+    // numbered from 1, every data cell empty.
+    void Set_Data_Rows(int count);
     // Rows 1, 2, ... from `rows`; rows beyond the table are left out.
     void Load_Rows(const Row_Table &rows);
     // For a table whose row count follows its data: exactly the rows of `rows`,
@@ -62,6 +65,8 @@ public:
 signals:
     // The user ticked or cleared a check box.
     void Check_Box_Clicked(int row, int column);
+    // The user changed the text of a cell through its cell editor.
+    void Cell_Edited(int row, int column);
 
 private:
     void Rows_Changed(int first_row, int last_row);

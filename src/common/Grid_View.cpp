@@ -3,9 +3,12 @@
 #include "Grid_Delegate.h"
 #include "Grid_Model.h"
 #include "Grid_Navigation.h"
+#include "Look.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), model_(model)
 {
@@ -32,6 +35,8 @@ Grid_View::Grid_View(Grid_Model *model, QWidget *parent) : QTableView(parent), m
             &Grid_View::Header_Double_Clicked);
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &Grid_View::Header_Double_Clicked);
+
+    horizontalHeader()->viewport()->installEventFilter(this);
 
     // The row buttons act on the selected row, so there always is one: a table
     // starts at row 1, as it does again whenever its rows are loaded anew.
@@ -89,6 +94,32 @@ void Grid_View::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool Grid_View::eventFilter(QObject *watched, QEvent *event)
+{
+    // A header hint that looks like markup is shown as it is written.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int column = horizontalHeader()->logicalIndexAt(help->pos());
+        const QString hint = model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        if (column >= 0 && !hint.isEmpty())
+            QToolTip::showText(help->globalPos(), Look::Hint_Text(hint), horizontalHeader());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool Grid_View::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The dialog opened on doubleClicked() writes the cell when it closes; a cell
+    // editor opened as well would write its older text over it.
+    if (trigger == DoubleClicked && index.isValid() &&
+        model_->Declaration().Column(index.column()).opens_dialog)
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void Grid_View::Header_Double_Clicked(int column)

@@ -11,6 +11,7 @@ class Grid_View : public QTableView
     Q_OBJECT
 public:
     Grid_View(Grid_Model *model, QWidget *parent);
+    using QTableView::edit; // edit(index) stays in view beside the override below
 
     Grid_Model *Model() const { return model_; }
     // The selected row as the editors number it (from 1), or 0 when none is.
@@ -26,6 +27,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void Header_Double_Clicked(int column);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace Look {
@@ -80,7 +81,15 @@ QPushButton *Band_Button(const char *name, QWidget *parent)
 
 void Set_Hint(QWidget *widget, const QString &hint)
 {
-    widget->setToolTip(hint.trimmed().isEmpty() ? QString() : hint);
+    widget->setToolTip(Hint_Text(hint));
+}
+
+QString Hint_Text(const QString &hint)
+{
+    if (hint.trimmed().isEmpty())
+        return {};
+    // A hint that looks like markup would be drawn as markup; it is shown as written.
+    return Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal) : hint;
 }
 
 void Set_Text(QLabel *label, const QString &text)

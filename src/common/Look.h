@@ -31,8 +31,10 @@ void Stack_Window(QWidget *window, QWidget *title, QWidget *body, QLayout *butto
 // (Enter in a table or field must not press it).
 QPushButton *Band_Button(const char *name, QWidget *parent);
 
-// A hint; a text of blanks (a number without a text of its own) shows none.
+// A hint; a text of blanks (a number without a text of its own) shows none, and a
+// text that looks like markup shows as it is written.
 void Set_Hint(QWidget *widget, const QString &hint);
+QString Hint_Text(const QString &hint);
 
 // Sets a label placed by position and sizes it to its new text.
 void Set_Text(QLabel *label, const QString &text);

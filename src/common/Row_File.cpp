@@ -5,16 +5,31 @@
 
 #include <QXmlStreamWriter>
 
+#include <optional>
+
 namespace Row_File {
 
 namespace {
 
-QStringList Row_From(const Xml_Element &element, const Grid_Declaration &declaration)
+// The row's texts, or nothing (and why in `error`) when it lacks a required attribute.
+std::optional<QStringList> Row_From(const Xml_Element &element, const Grid_Declaration &declaration,
+                                    QString *error)
 {
     QStringList texts;
     texts.reserve(declaration.columns.size());
-    for (const Grid_Column &column : declaration.columns)
-        texts.append(element.Attribute(column.attribute, column.missing_value));
+    for (const Grid_Column &column : declaration.columns) {
+        if (column.required && !element.Has_Attribute(column.attribute)) {
+            *error = QStringLiteral("the element %1 at line %2, column %3 lacks the attribute %4")
+                         .arg(element.name)
+                         .arg(element.line)
+                         .arg(element.column)
+                         .arg(column.attribute);
+            return std::nullopt;
+        }
+        texts.append(column.attribute.isEmpty()
+                         ? column.missing_value
+                         : element.Attribute(column.attribute, column.missing_value));
+    }
     if (declaration.complete_row)
         declaration.complete_row(element, texts);
     return texts;
@@ -24,9 +39,12 @@ void Write_Rows(QXmlStreamWriter &xml, const Table &table)
 {
     const Grid_Declaration &declaration = *table.declaration;
     for (const QStringList &row : table.rows) {
-        xml.writeStartElement(QStringLiteral("row"));
-        for (int i = 0; i < declaration.columns.size(); ++i)
-            xml.writeAttribute(declaration.columns.at(i).attribute, row.value(i));
+        xml.writeStartElement(declaration.row_element);
+        for (int i = 0; i < declaration.columns.size(); ++i) {
+            const QString &attribute = declaration.columns.at(i).attribute;
+            if (!attribute.isEmpty())
+                xml.writeAttribute(attribute, row.value(i));
+        }
         xml.writeEndElement();
     }
 }
@@ -75,12 +93,16 @@ bool Read(const QString &path, QList<Table> &tables, QString *error)
             return false;
         }
         const int row_count = int(list->children.size());
+        const int limit = table.row_limit >= 0 ? table.row_limit : declaration.data_rows;
         table.rows.clear();
-        table.rows.reserve(qMin(row_count, declaration.data_rows));
+        table.rows.reserve(qMin(row_count, limit));
         for (const Xml_Element &row : list->children) {
-            if (table.rows.size() == declaration.data_rows)
+            if (table.rows.size() == limit)
                 break;
-            table.rows.append(Row_From(row, declaration));
+            std::optional<QStringList> texts = Row_From(row, declaration, error);
+            if (!texts)
+                return false;
+            table.rows.append(*texts);
         }
         table.rows_left_out = row_count - int(table.rows.size());
     }

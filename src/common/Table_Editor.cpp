@@ -95,6 +95,8 @@ Table_Editor::Table_Editor(const Table_Editor_Declaration &declaration, Program_
          {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         band_->addWidget(button);
     band_->addStretch();
+    for (QPushButton *button : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        button->setVisible(declaration.row_buttons);
     Look::Stack_Window(this, title_, body_, band_);
 
     connect(Btn_OK, &QPushButton::clicked, this, &Table_Editor::Btn_OKClick);
@@ -112,16 +114,17 @@ void Table_Editor::Set_Lang()
     const Table_Editor_Texts &t = declaration_.texts;
     setWindowTitle(state_.Text(t.caption));
     Look::Set_Text(title_->L_SW_Desc, state_.Text(t.description));
-    const QList<QPair<QPushButton *, QPair<int, int>>> buttons{
-        {Btn_OK, {t.ok, t.ok_hint}},
-        {Btn_Cancel, {t.cancel, t.cancel_hint}},
-        {Btn_DelRow, {t.delete_row, t.delete_row_hint}},
-        {Btn_InsRow, {t.insert_row, t.insert_row_hint}},
-        {Btn_CopyRow, {t.copy_row, t.copy_row_hint}},
-        {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
+    QList<QPair<QPushButton *, QPair<int, int>>> buttons{{Btn_OK, {t.ok, t.ok_hint}},
+                                                         {Btn_Cancel, {t.cancel, t.cancel_hint}}};
+    if (declaration_.row_buttons) {
+        buttons += {{Btn_DelRow, {t.delete_row, t.delete_row_hint}},
+                    {Btn_InsRow, {t.insert_row, t.insert_row_hint}},
+                    {Btn_CopyRow, {t.copy_row, t.copy_row_hint}},
+                    {Btn_PasteRow, {t.paste_row, t.paste_row_hint}}};
+    }
     for (const auto &[button, texts] : buttons) {
         button->setText(state_.Text(texts.first));
-        button->setToolTip(state_.Text(texts.second));
+        Look::Set_Hint(button, state_.Text(texts.second));
     }
     export_csv_->setText(state_.Text(Export_CSV_Text));
     import_csv_->setText(state_.Text(Import_CSV_Text));
@@ -197,8 +200,9 @@ void Table_Editor::Load_Row_File(const QString &path)
     if (!QFileInfo::exists(path))
         return;
     QList<Row_File::Table> tables;
-    for (const Grid_Declaration *declaration : declaration_.tables)
-        tables.append(Row_File::Table{declaration, {}});
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append(Row_File::Table{.declaration = declaration_.tables.at(table),
+                                      .row_limit = Table(table)->Last_Row()});
     QString error;
     if (!Row_File::Read(path, tables, &error)) {
         Load_Failed(path, error);
@@ -303,6 +307,20 @@ void Table_Editor::Import_CSV()
             text += QStringLiteral("\n(+%1)").arg(imported.refused.size() - shown.size());
         messages_.Warning(text);
     }
+}
+
+void Table_Editor::Save_Rows_And_Close(const QString &path, const QString &root,
+                                       const QString &version)
+{
+    QList<Row_File::Table> tables;
+    for (int table = 0; table < Table_Count(); ++table)
+        tables.append({&Table(table)->Declaration(), Table(table)->Rows_In_Use()});
+    QString error;
+    if (!Row_File::Write(path, root, version, tables, &error)) {
+        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
+        return;
+    }
+    accept();
 }
 
 void Table_Editor::Btn_DelRowClick()

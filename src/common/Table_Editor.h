@@ -38,6 +38,9 @@ struct Table_Editor_Declaration
     // not all fit is asked about with text 1109).
     int replace_question = 1109;
     QList<const Grid_Declaration *> tables; // one page each
+    // False for tables of fixed rows: OK and Cancel only, and the texts of the row
+    // buttons and the delete question are not read.
+    bool row_buttons = true;
 };
 
 // A modal window of tables: title band, one page per table, and the band of
@@ -95,7 +98,8 @@ protected:
 
     // Every table from `path`, a row-element file holding the tables in declaration
     // order; a missing file leaves them as they are. A file that cannot be read, or
-    // holds more rows than a table, is reported as Load_Failed or Rows_Left_Out do.
+    // holds more rows than a table has now, is reported as Load_Failed or
+    // Rows_Left_Out do.
     void Load_Row_File(const QString &path);
     // The window's file could not be read: shows why. OK then asks before replacing it.
     void Load_Failed(const QString &path, const QString &reason);
@@ -106,6 +110,10 @@ protected:
     void Reset_Load_Problem() { load_problem_ = Load_Problem::None; }
     // For OK: true when the file was read in full or the user agrees to replace it.
     bool May_Replace_File();
+    // OK's last step: the rows in use of every table into `path`, a row-element file,
+    // then the window closes with OK; when the file cannot be written the window says
+    // why and stays open.
+    void Save_Rows_And_Close(const QString &path, const QString &root, const QString &version);
 
     Program_State &state_;
     Messenger &messages_;

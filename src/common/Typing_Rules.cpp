@@ -52,9 +52,10 @@ QValidator::State Typing_Rules::validate(QString &input, int &cursor) const
     const QString typed = input.mid(head, size - head - tail);
     QString allowed = lower_case_ ? typed.toLower() : typed;
     if (max_length_ > 0) {
-        // A longer stored text may be shortened, but nothing may be added to it.
+        // A longer stored text may be shortened, and typed over, but it never grows.
         const qsizetype kept = size - typed.size();
-        allowed.truncate(std::max<qsizetype>(0, max_length_ - kept));
+        const qsizetype limit = std::max<qsizetype>(max_length_, before_.size());
+        allowed.truncate(std::max<qsizetype>(0, limit - kept));
     }
     if (allowed != typed) {
         input = input.left(head) + allowed + input.right(tail);

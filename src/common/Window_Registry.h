@@ -38,6 +38,7 @@ enum class Window_Id
     SNMP_Trap_Access,
     KNXAccess,
     MQTT_Set_Topic,
+    TopicTemplate,
     Data_Array_Map,
 };
 

@@ -95,7 +95,7 @@ void Xml_Document::Fail(const QString &reason, qint64 line, qint64 column)
 
 void Xml_Document::Parse(const QByteArray &bytes, const Xml_Limits &limits)
 {
-    Xml_Parser::Outcome outcome = Xml_Parser::Parse(bytes, limits.max_depth);
+    Xml_Parser::Outcome outcome = Xml_Parser::Parse(bytes, limits);
     root = std::move(outcome.root);
     if (!outcome.error.isEmpty())
         Fail(outcome.error, outcome.line, outcome.column);

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "Xml_Element.h"
+#include "Xml_Limits.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-
-// What a project file may hold at most. No project file comes near these; a file
-// beyond them is refused whole, so a crafted file cannot stall the program.
-struct Xml_Limits
-{
-    int max_depth = 32;
-    qint64 max_bytes = qint64(64) * 1024 * 1024;
-};
 
 // A project file read through the one reading layer every reader uses: a one-pass
 // parser whose cost is linear in the input, bounded by Xml_Limits, that never

@@ -131,7 +131,20 @@ QByteArray Declared_Encoding(const QByteArray &bytes)
 
 } // namespace
 
-Xml_Parser::Outcome Xml_Parser::Parse(const QByteArray &bytes, int max_depth)
+void Xml_Parser::Position_Counter::Pass(const char16_t *from, const char16_t *to,
+                                        const char16_t *end)
+{
+    for (const char16_t *c = from; c < to; ++c) {
+        if (*c == u'\n' || (*c == u'\r' && (c + 1 == end || c[1] != u'\n'))) {
+            ++line;
+            column = 1;
+        } else if (*c != u'\r' && (*c < 0xDC00 || *c > 0xDFFF)) {
+            ++column; // the second half of a surrogate pair is the same character
+        }
+    }
+}
+
+Xml_Parser::Outcome Xml_Parser::Parse(const QByteArray &bytes, const Xml_Limits &limits)
 {
     Outcome outcome;
     std::optional<QStringDecoder> decoder;
@@ -167,20 +180,24 @@ Xml_Parser::Outcome Xml_Parser::Parse(const QByteArray &bytes, int max_depth)
             QStringLiteral("the file is not valid %1").arg(QString::fromLatin1(encoding_name));
         const qsizetype at = encoding_name == "UTF-8" ? Invalid_Utf8_At(bytes) : -1;
         if (at >= 0) {
-            const QByteArray before = bytes.left(at);
-            outcome.line = before.count('\n') + 1;
-            outcome.column = at - (before.lastIndexOf('\n') + 1) + 1;
+            // The bytes before the fault are good UTF-8: counted as the parser counts.
+            const QString before = QString::fromUtf8(bytes.left(at));
+            Position_Counter counter;
+            const QStringView good(before);
+            counter.Pass(good.utf16(), good.utf16() + good.size(), good.utf16() + good.size());
+            outcome.line = counter.line;
+            outcome.column = counter.column;
         }
         return outcome;
     }
-    Xml_Parser parser(text, max_depth);
+    Xml_Parser parser(text, limits);
     parser.Document();
     return std::move(parser.outcome);
 }
 
-Xml_Parser::Xml_Parser(QStringView text, int max_depth)
-    : begin(text.utf16()), end(text.utf16() + text.size()), pos(begin), max_depth(max_depth),
-      counted(begin), line_start(begin)
+Xml_Parser::Xml_Parser(QStringView text, const Xml_Limits &limits)
+    : begin(text.utf16()), end(text.utf16() + text.size()), pos(begin), max_depth(limits.max_depth),
+      max_nodes(limits.max_nodes), counted(begin)
 {
     open.reserve(max_depth);
 }
@@ -350,6 +367,8 @@ bool Xml_Parser::Elements()
         if (int(open.size()) >= max_depth)
             return Refuse(
                 QStringLiteral("the elements are nested deeper than %1 levels").arg(max_depth));
+        if (!Count_Node())
+            return false;
         Xml_Element *element =
             open.empty() ? &outcome.root.emplace() : &open.back()->children.emplace_back();
         Locate(pos, element->line, element->column);
@@ -426,6 +445,8 @@ bool Xml_Parser::Start_Tag(bool &empty)
         Skip_Space();
         QString value;
         if (!Attribute_Value(value))
+            return false;
+        if (!Count_Node())
             return false;
         QString interned = Intern(attribute);
         if (Repeats_Attribute(interned)) {
@@ -705,6 +726,14 @@ void Xml_Parser::Append_Normalised(QString &into, QStringView raw) const
     }
 }
 
+bool Xml_Parser::Count_Node()
+{
+    if (++nodes <= max_nodes)
+        return true;
+    return Refuse(
+        QStringLiteral("the file holds more than %1 elements and attributes").arg(max_nodes));
+}
+
 QString Xml_Parser::Intern(QStringView name)
 {
     // Rows repeat the same few names thousands of times: keep one copy of each.
@@ -734,16 +763,10 @@ void Xml_Parser::Locate(const char16_t *at, qint64 &line, qint64 &column)
 {
     if (at < counted) {
         counted = begin;
-        counted_line = 1;
-        line_start = begin;
+        counter = Position_Counter();
     }
-    for (; counted < at; ++counted) {
-        if (*counted == u'\n' ||
-            (*counted == u'\r' && (counted + 1 == end || counted[1] != u'\n'))) {
-            ++counted_line;
-            line_start = counted + 1;
-        }
-    }
-    line = counted_line;
-    column = at - line_start + 1;
+    counter.Pass(counted, at, end);
+    counted = at;
+    line = counter.line;
+    column = counter.column;
 }

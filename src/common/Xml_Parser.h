@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Xml_Element.h"
+#include "Xml_Limits.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -26,10 +27,11 @@ public:
         qint64 column = 0;
     };
 
-    static Outcome Parse(const QByteArray &bytes, int max_depth);
+    static Outcome Parse(const QByteArray &bytes, const Xml_Limits &limits);
 
 private:
-    Xml_Parser(QStringView text, int max_depth);
+    Xml_Parser(QStringView text, const Xml_Limits &limits);
+    bool Count_Node();
 
     // Each returns false after recording a fault.
     bool Document();
@@ -66,6 +68,8 @@ private:
     const char16_t *const end;
     const char16_t *pos;
     const int max_depth;
+    const qint64 max_nodes;
+    qint64 nodes = 0;
     Outcome outcome;
     std::vector<Xml_Element *> open;
     QHash<QStringView, QString> names; // the views point into the text being parsed
@@ -73,8 +77,16 @@ private:
     std::vector<Xml_Attribute> attributes;
     std::unordered_set<const QChar *> attributes_seen;
 
-    // Line counting runs forward only, so placing every element costs one pass in all.
+    // Lines end at CR, LF or CR LF; a column is one character, a surrogate pair too.
+    struct Position_Counter
+    {
+        qint64 line = 1;
+        qint64 column = 1;
+        // The position after the characters from `from` to `to`; `end` ends the text.
+        void Pass(const char16_t *from, const char16_t *to, const char16_t *end);
+    };
+
+    // Counting runs forward only, so placing every element costs one pass in all.
     const char16_t *counted = nullptr;
-    qint64 counted_line = 1;
-    const char16_t *line_start = nullptr;
+    Position_Counter counter;
 };

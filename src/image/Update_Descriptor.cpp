@@ -21,7 +21,7 @@ struct Operation
 void Write_Operation(QXmlStreamWriter &xml, const Operation &operation, bool read_back)
 {
     auto text = [&xml](const char *name, const QString &value) {
-        xml.writeTextElement(QLatin1String(name), value);
+        Write_Text_Element(xml, QLatin1String(name), value);
     };
     auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     xml.writeStartElement(QStringLiteral("Operation"));
@@ -62,16 +62,16 @@ QByteArray Contents(const Choice &choice)
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Ethernet_Update"));
-    xml.writeTextElement(QStringLiteral("Version"), QStringLiteral("1000"));
-    xml.writeTextElement(QStringLiteral("Title"),
-                         QStringLiteral("Korvex - SWT4410 Ethernet Update"));
-    xml.writeTextElement(QStringLiteral("IP_Address_Dev"), choice.device_address);
-    xml.writeTextElement(QStringLiteral("Application_Port"), QStringLiteral("10000"));
-    xml.writeTextElement(QStringLiteral("Boot_Port"), QStringLiteral("2008"));
-    xml.writeTextElement(QStringLiteral("Boot_Port_Sec"), QStringLiteral("2007"));
-    xml.writeTextElement(QStringLiteral("Address_Protection"), QStringLiteral("0x07800"));
+    Write_Text_Element(xml, QStringLiteral("Version"), QStringLiteral("1000"));
+    Write_Text_Element(xml, QStringLiteral("Title"),
+                       QStringLiteral("Korvex - SWT4410 Ethernet Update"));
+    Write_Text_Element(xml, QStringLiteral("IP_Address_Dev"), choice.device_address);
+    Write_Text_Element(xml, QStringLiteral("Application_Port"), QStringLiteral("10000"));
+    Write_Text_Element(xml, QStringLiteral("Boot_Port"), QStringLiteral("2008"));
+    Write_Text_Element(xml, QStringLiteral("Boot_Port_Sec"), QStringLiteral("2007"));
+    Write_Text_Element(xml, QStringLiteral("Address_Protection"), QStringLiteral("0x07800"));
     xml.writeStartElement(QStringLiteral("Protections"));
-    xml.writeTextElement(QStringLiteral("Protection"), QStringLiteral("0x2A2"));
+    Write_Text_Element(xml, QStringLiteral("Protection"), QStringLiteral("0x2A2"));
     xml.writeEndElement();
 
     const bool firmware = choice.update_option != Configuration_Only;

@@ -6,8 +6,8 @@
 
 class Text_Table;
 
-// What the checks of the frame editors share: the first failure as a value, and the
-// reading of the cells they look at.
+// What the checks of the sister models' table editors share: the first failure as a
+// value, and the reading of the cells they look at.
 namespace Frame_Check {
 
 struct Failure

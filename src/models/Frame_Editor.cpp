@@ -46,7 +46,8 @@ bool Frame_Editor::Controllo_Dati()
 
 void Frame_Editor::Btn_OKClick()
 {
-    if (!May_Replace_File() || !Controllo_Dati())
+    // The question comes last, so a failed check does not ask it every time.
+    if (!Controllo_Dati() || !May_Replace_File())
         return;
     const QString &path = state_.*frames_.file;
     QString error;

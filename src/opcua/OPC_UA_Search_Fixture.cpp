@@ -11,6 +11,7 @@
 // scan take that many milliseconds longer, as a slow server would.
 #define OPC_UA_SEARCH_LIBRARY
 #include "OPC_UA_Search.h"
+#include "OPC_UA_Search_Entries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,15 +25,9 @@
 
 namespace {
 
-struct Entry
-{
-    opcua_structure record{};
-    std::string identifier;
-    std::string display_name;
-};
+using Entry = OPC_UA_Search_Entry;
 
-std::vector<Entry> entries;
-std::string last_error;
+OPC_UA_Search_Entries entries;
 
 std::vector<std::string> Fields(const std::string &line)
 {
@@ -128,14 +123,11 @@ extern "C" {
 
 int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
 {
-    entries.clear();
-    last_error.clear();
+    entries.Clear();
     const std::string path = File_Of(server.server_address);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        last_error = "cannot open the fixture " + path;
-        return 0;
-    }
+    if (!file)
+        return entries.Fail("cannot open the fixture " + path);
     std::string line;
     int number = 0;
     while (std::getline(file, line)) {
@@ -151,40 +143,22 @@ int32_t OPC_UA_SEARCH_CALL opcua_client_begin(opcua_server_to_discover server)
             if (!Parse_Line(line, entry))
                 throw std::invalid_argument("fields");
         } catch (const std::exception &) {
-            entries.clear();
-            last_error = "line " + std::to_string(number) + " of " + path + " is not a variable";
-            return 0;
+            return entries.Fail("line " + std::to_string(number) + " of " + path +
+                                " is not a variable");
         }
-        entries.push_back(std::move(entry));
+        entries.Add(std::move(entry));
     }
-    // The texts are pointed at only now, when the list no longer moves.
-    for (Entry &entry : entries) {
-        const char *identifier = entry.identifier.c_str();
-        const auto length = static_cast<int32_t>(entry.identifier.size());
-        if (entry.record.identifierType == 3) {
-            entry.record.stringname = identifier;
-            entry.record.stringLength = length;
-        } else if (entry.record.identifierType == 5) {
-            entry.record.byteString = identifier;
-            entry.record.byteStringLength = length;
-        }
-        entry.record.displayName = entry.display_name.c_str();
-        entry.record.displayNameLength = static_cast<int32_t>(entry.display_name.size());
-    }
-    return static_cast<int32_t>(entries.size());
+    return entries.Publish();
 }
 
 int32_t OPC_UA_SEARCH_CALL opcua_return_variable(opcua_structure *record, int32_t index)
 {
-    if (!record || index < 0 || static_cast<size_t>(index) >= entries.size())
-        return 0;
-    std::memcpy(record, &entries[static_cast<size_t>(index)].record, sizeof *record);
-    return 1;
+    return entries.Return_Variable(record, index);
 }
 
 const char *OPC_UA_SEARCH_CALL opcua_last_error(void)
 {
-    return last_error.c_str();
+    return entries.Last_Error();
 }
 
 } // extern "C"

@@ -55,10 +55,35 @@ bool Write(const QString &path, const Values &values, QString *error)
     QXmlStreamWriter xml(&bytes);
     xml.writeStartElement(QStringLiteral("Par_Gen"));
     for (int index = 0; index < ParGen_Keys::Count; ++index)
-        xml.writeTextElement(ParGen_Keys::Element(index), values.value(index));
+        Write_Text_Element(xml, ParGen_Keys::Element(index), values.value(index));
     xml.writeEndElement();
     bytes.append("\r\n<!--SW_VERSION = 1.001-->\r\n");
     return Save_Xml_Atomically(path, bytes, xml, error);
+}
+
+std::optional<QString> Read_Other_Key(const QString &path, const char *element)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return Xml_Document::Read_File(path).Leaf_Text({QString::fromLatin1(element)});
+}
+
+bool Read_Model_Keys(const QString &path, const QStringList &elements,
+                     QHash<QString, QString> &texts, QString *error)
+{
+    texts.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    const Xml_Document document = Xml_Document::Read_File(path);
+    if (!document.Is_Read()) {
+        *error = document.Error();
+        return false;
+    }
+    for (const QString &element : elements) {
+        if (const std::optional<QString> text = document.Leaf_Text({element}))
+            texts.insert(element, *text);
+    }
+    return true;
 }
 
 } // namespace ParGen_File

@@ -85,7 +85,19 @@ const QStringList &Options_Of(int index);
 // The item an option text selects, by the conversion of its table.
 int Option_Index(int index, const QString &text);
 
+// Keys that the BACnet device models keep in ParGen.xml beside the 45 above. This
+// configuration's dialog neither shows nor writes them; the BACnet editor and the
+// EDE file read them.
+inline constexpr const char *BACnet_Desc_Chars_Limit = "BACnet_Desc_Chars_Limit";
+inline constexpr const char *BACnet_DEV_IDE = "BACnet_DEV_IDE";
+inline constexpr const char *BACnet_Ser_DEV_IDE = "BACnet_Ser_DEV_IDE";
+inline constexpr const char *BACnet_Type = "BACnet_Type";
+
 // A public NTP server pool.
 inline constexpr const char *Default_NTP_Server = "pool.ntp.org";
+
+// Keys that other device models keep in the same file; the dialog neither shows nor
+// writes them.
+inline constexpr const char *DMX_Num_Channels = "DMX_Num_Channels";
 
 } // namespace ParGen_Keys

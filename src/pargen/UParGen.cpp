@@ -211,6 +211,7 @@ Byte_Fields TFParGen::Byte_Row(QWidget *panel, const QString &name, int top, int
     Byte_Fields fields{};
     for (int i = 0; i < 4; ++i) {
         auto *field = new QLineEdit(panel);
+        Typing_Rules::Lift_Qt_Limit(field);
         field->setObjectName(name + QString::number(i + 1));
         field->setGeometry(Byte_Lefts[i], top, Byte_Width, Field_Height);
         bindings_.append({first_key + i, field});
@@ -229,6 +230,7 @@ QLineEdit *TFParGen::Edit_Field(QWidget *panel, const QString &name, int top, in
                                 int max_length, bool lower_case)
 {
     auto *field = new QLineEdit(panel);
+    Typing_Rules::Lift_Qt_Limit(field);
     field->setObjectName(name);
     field->setGeometry(Field_Left, top, Single_Field_Width, Field_Height);
     if (max_length > 0 || lower_case)

@@ -75,9 +75,8 @@ bool TFSNMP_Trap_Access::Controllo_dati()
 
 void TFSNMP_Trap_Access::Btn_OKClick()
 {
-    if (!May_Replace_File())
-        return;
-    if (!Controllo_dati())
+    // The question comes last, so a failed check does not ask it every time.
+    if (!Controllo_dati() || !May_Replace_File())
         return;
     QString error;
     const SNMP_Trap_File::Tables tables{Table(Read)->Rows_In_Use(), Table(Write)->Rows_In_Use()};

@@ -17,9 +17,12 @@ struct Run_Result
 };
 
 // Runs the CLI, behind `wrapper` (a program and its arguments) when one is given.
-Run_Result Run_Cli(const QStringList &arguments, const QStringList &wrapper = {})
+Run_Result
+Run_Cli(const QStringList &arguments, const QStringList &wrapper = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess cli;
+    cli.setProcessEnvironment(environment);
     if (wrapper.isEmpty())
         cli.start(QStringLiteral(SWT4410_CLI_PATH), arguments);
     else
@@ -100,6 +103,84 @@ TEST(Cli, MapPrintsTheDataArrayAndItsFindings)
     const Run_Result broken = Run_Cli({"map", dir.filePath("conf")});
     EXPECT_EQ(broken.exit_code, 1);
     EXPECT_TRUE(broken.err.contains("OPC_UA_Client.xml")) << broken.err.toStdString();
+}
+
+QProcessEnvironment With_Source_Date(const QString &seconds)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SOURCE_DATE_EPOCH", seconds);
+    return environment;
+}
+
+TEST(Cli, EdsHelpSaysWhereTheDateComesFrom)
+{
+    const Run_Result result = Run_Cli({"--help"});
+    EXPECT_TRUE(result.out.contains("eds CONFIG_DIR OUT_FILE"));
+    EXPECT_TRUE(result.out.contains("SOURCE_DATE_EPOCH"));
+    EXPECT_NE(Run_Cli({"eds", "only-one-argument"}).exit_code, 0);
+}
+
+TEST(Cli, EdsIsStampedWithTheSourceDateAsUtc)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("conf/PDO_CANopen.xml"),
+               "<PDO_CANopen><Receive_PDO><row COB-ID=\"385\" Dimension=\"2\"/></Receive_PDO>"
+               "<Transmit_PDO/></PDO_CANopen>");
+    Write_File(dir.filePath("out.eds"), "old");
+    // 2001-09-09 01:46:40 UTC.
+    const Run_Result result = Run_Cli({"eds", dir.filePath("conf"), dir.filePath("out.eds")}, {},
+                                      With_Source_Date("1000000000"));
+    EXPECT_EQ(result.exit_code, 0) << result.err.toStdString();
+    const QByteArray eds = Read_File(dir.filePath("out.eds"));
+    EXPECT_TRUE(eds.contains("\r\nCreationTime=01:46AM\r\nCreationDate=09-09-2001\r\n"));
+    EXPECT_TRUE(eds.contains("\r\n[1400sub1]\r\n"));
+    EXPECT_TRUE(eds.contains("DefaultValue=0x00000181\r\n"));
+    EXPECT_EQ(Run_Cli({"eds", dir.filePath("conf"), dir.filePath("again.eds")}, {},
+                      With_Source_Date("1000000000"))
+                  .exit_code,
+              0);
+    EXPECT_EQ(Read_File(dir.filePath("again.eds")), eds) << "the same file from the same input";
+}
+
+TEST(Cli, EdsWithoutSourceDateTakesTheLocalClock)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("SOURCE_DATE_EPOCH");
+    const QDate before = QDate::currentDate();
+    const Run_Result result =
+        Run_Cli({"eds", dir.path(), dir.filePath("out.eds")}, {}, environment);
+    const QDate after = QDate::currentDate();
+    ASSERT_EQ(result.exit_code, 0) << result.err.toStdString();
+    const QByteArray eds = Read_File(dir.filePath("out.eds"));
+    EXPECT_TRUE(eds.contains("CreationDate=" + before.toString("MM-dd-yyyy").toLatin1()) ||
+                eds.contains("CreationDate=" + after.toString("MM-dd-yyyy").toLatin1()));
+}
+
+TEST(Cli, EdsRefusalWritesNothing)
+{
+    QTemporaryDir dir;
+    Write_File(dir.filePath("out.eds"), "old");
+    for (const char *seconds : {"", "yesterday", "-1", "1e9", "253402300800"}) {
+        const Run_Result result =
+            Run_Cli({"eds", dir.path(), dir.filePath("out.eds")}, {}, With_Source_Date(seconds));
+        EXPECT_EQ(result.exit_code, 2) << seconds;
+        EXPECT_TRUE(result.err.contains("SOURCE_DATE_EPOCH")) << result.err.toStdString();
+    }
+    // The same entry in both SDO tables would give two sections of one name.
+    Write_File(dir.filePath("SDO_Server_CANopen.xml"),
+               "<SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"10\" "
+               "NByte=\"1\"/></SDO_Read><SDO_Write><row Index=\"8192\" SubIndex=\"0xA\" "
+               "NByte=\"2\"/></SDO_Write></SDO_Server_CANopen>");
+    Run_Result result =
+        Run_Cli({"eds", dir.path(), dir.filePath("out.eds")}, {}, With_Source_Date("0"));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.err.contains("[2000subA]")) << result.err.toStdString();
+    Write_File(dir.filePath("PDO_CANopen.xml"), "<PDO_CANopen>");
+    result = Run_Cli({"eds", dir.path(), dir.filePath("out.eds")}, {}, With_Source_Date("0"));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.err.contains("PDO_CANopen.xml")) << result.err.toStdString();
+    EXPECT_EQ(Read_File(dir.filePath("out.eds")), "old");
 }
 
 TEST(Cli, HostileAccessFileIsRefusedAtOnce)

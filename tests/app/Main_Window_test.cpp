@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,10 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
     main.Change_Language();
     EXPECT_EQ(main.L_Name_Conf_L2->text(), "<i>Plant");
     EXPECT_EQ(main.L_Begin->text(), "<b>Begin</b> & go");
+    // Hints too: one that looks like markup reads as written.
+    QTextDocument hint;
+    hint.setHtml(main.Btn_Close->toolTip());
+    EXPECT_EQ(hint.toPlainText(), "<b>Close Configurator</b> & go");
 
     // The main window's children include every other window.
     const QList<QLabel *> labels = main.findChildren<QLabel *>();

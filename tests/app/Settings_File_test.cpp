@@ -47,7 +47,7 @@ TEST_F(Settings, NoFileGivesDefaultsAndSavingWritesEveryElement)
 
 TEST_F(Settings, SaveAndReadRoundTrip)
 {
-    state.Active_Conf_Name = "Plant 1";
+    state.Active_Conf_Name = "Plant\r1 & <2>"; // a carriage return survives the file too
     state.Device_IP = "10.0.0.7";
     state.Language = "Italian";
     state.Enable_Internet = true;
@@ -56,7 +56,7 @@ TEST_F(Settings, SaveAndReadRoundTrip)
 
     Program_State read(dir.path());
     Settings_File::Read(path, read);
-    EXPECT_EQ(read.Active_Conf_Name, "Plant 1");
+    EXPECT_EQ(read.Active_Conf_Name, "Plant\r1 & <2>");
     EXPECT_EQ(read.Device_IP, "10.0.0.7");
     EXPECT_EQ(read.Language, "Italian");
     EXPECT_TRUE(read.Enable_Internet);

@@ -152,6 +152,36 @@ TEST(Grid_Model, BlankKeyBeforeFilledRows)
     }
 }
 
+TEST(Grid_Model, DataRowsSetWhenTheEditorOpens)
+{
+    Grid_Model model(Small_Table());
+    model.Set_Row_Texts(1, {"Y", "a"});
+    model.Set_Data_Rows(6);
+    EXPECT_EQ(model.Last_Row(), 6);
+    EXPECT_EQ(model.Row_Texts(1), QStringList(4));
+    EXPECT_EQ(model.Cell(6, 0), "6");
+    model.Set_Data_Rows(2);
+    EXPECT_EQ(model.Last_Row(), 2);
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+// Editors act on what the user changed in a cell, not on every commit of its editor.
+TEST(Grid_Model, CellEditedOnlyWhenTheTextChanges)
+{
+    Grid_Model model(Small_Table());
+    QList<QPair<int, int>> edited;
+    QObject::connect(&model, &Grid_Model::Cell_Edited, [&edited](int row, int column) {
+        edited.append({row, column});
+    });
+    const QModelIndex cell = model.index(2, 2); // row 3, column 2
+    EXPECT_TRUE(model.setData(cell, "new", Qt::EditRole));
+    EXPECT_TRUE(model.setData(cell, "new", Qt::EditRole));
+    model.Set_Cell(3, 2, "set by the program");
+    model.setData(model.index(0, 1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(edited, (QList<QPair<int, int>>{{3, 2}}));
+    EXPECT_EQ(model.Cell(3, 2), "set by the program");
+}
+
 TEST(Grid_Navigation, EnterMovesAlongTheRowThenWraps)
 {
     EXPECT_EQ(Next_Cell_On_Enter({2, 1}, 5, 4), (Grid_Cell{2, 2}));

@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
              ""},
         Case{"DeclaredWindows1252", "<?xml version='1.0' encoding='windows-1252'?><R>\x80</R>", ""},
         Case{"InvalidUtf8", "<R>\n ab\xC3(</R>", "line 2, column 4: the file is not valid UTF-8"},
+        Case{"InvalidUtf8AfterCarriageReturns", "<R>\r\r\r\xC3(</R>",
+             "line 4, column 1: the file is not valid UTF-8"},
+        Case{"InvalidUtf8AfterWideCharacters", "<R>\xC3\xA9\xF0\x9F\x98\x80\xFF</R>",
+             "line 1, column 6: the file is not valid UTF-8"},
+        Case{"FaultAfterAPairOfSurrogates", "<R>\xF0\x9F\x98\x80<<", "line 1, column 6:"},
         Case{"OverlongUtf8", "<R>\xC0\xAF</R>", "not valid UTF-8"},
         Case{"UnknownEncoding", "<?xml version='1.0' encoding='no-such-code'?><R/>",
              "'no-such-code' is not supported"},
@@ -152,6 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
              "only allowed at the very start"},
         Case{"UnclosedElement", "<R><a>", "'a' is not closed"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(Xml_Parser, RefusesMoreNodesThanTheLimit)
+{
+    const QByteArray rows = "<R>" + QByteArray("<a x='1'/>").repeated(50) + "</R>";
+    EXPECT_TRUE(Xml_Document::Read_Bytes(rows, {.max_nodes = 101}).Is_Read());
+    const Xml_Document refused = Xml_Document::Read_Bytes(rows, {.max_nodes = 100});
+    EXPECT_EQ(refused.Root(), nullptr);
+    EXPECT_TRUE(refused.Error().endsWith("the file holds more than 100 elements and attributes"))
+        << refused.Error().toStdString();
+}
 
 TEST(Xml_Parser, NormalisesLineEndsAndBlanksInAttributes)
 {

@@ -146,12 +146,14 @@ TEST_F(ParGen_Dialog, LoadedTextsKeepTheirLengthAndLetters)
     const QString contact = "Maintenance North Hall 7";
     const QString user = "Operator-Of-The-North-Hall";
     const QString authority = "PassPhrase-Of-22-Chars";
+    const QString url = "ntp.example.com/" + QString(40000, u'x'); // past Qt's own limit too
     Write_File(state.File_ParGen,
                QString("<Par_Gen><SNMP_Agent_Name_of_Station>%1</SNMP_Agent_Name_of_Station>"
                        "<SNMP_Agent_Contact>%2</SNMP_Agent_Contact>"
                        "<SNMP_Agent_VER3_USER>%3</SNMP_Agent_VER3_USER>"
-                       "<SNMP_Agent_VER3_AUTHORITY>%4</SNMP_Agent_VER3_AUTHORITY></Par_Gen>")
-                   .arg(station, contact, user, authority)
+                       "<SNMP_Agent_VER3_AUTHORITY>%4</SNMP_Agent_VER3_AUTHORITY>"
+                       "<NTP_Server_URL>%5</NTP_Server_URL></Par_Gen>")
+                   .arg(station, contact, user, authority, url)
                    .toUtf8());
     Open();
     EXPECT_EQ(dialog->E_SNMP_Agent_NameStation->text(), station);
@@ -166,6 +168,7 @@ TEST_F(ParGen_Dialog, LoadedTextsKeepTheirLengthAndLetters)
     EXPECT_EQ(saved.at(SNMP_Agent_Contact), contact);
     EXPECT_EQ(saved.at(SNMP_Agent_VER3_USER), user);
     EXPECT_EQ(saved.at(SNMP_Agent_VER3_AUTHORITY), authority);
+    EXPECT_EQ(saved.at(NTP_Server_URL), url);
 
     // Nothing may be added to a text over the limit, but it may be shortened.
     Open();
@@ -177,6 +180,9 @@ TEST_F(ParGen_Dialog, LoadedTextsKeepTheirLengthAndLetters)
     QTest::keyClick(field, Qt::Key_Backspace);
     Type("y");
     EXPECT_EQ(field->text(), contact.chopped(1));
+    field->setSelection(12, 5); // "North"
+    Type("S");
+    EXPECT_EQ(field->text(), "Maintenance S Hall ") << "typed over, it may get no longer";
     field->selectAll();
     Type("Hall");
     EXPECT_EQ(field->text(), "Hall");

@@ -228,4 +228,26 @@ TEST(ParGen_Check, SnmpAgentRowsFollowVersionThree)
     EXPECT_EQ(Shown_SNMP_Agent_Rows(true, "Authority Privacy"), SNMP_Agent_Rows::Privacy);
 }
 
+// Other device models keep their own keys in the file beside the 45.
+TEST_F(ParGen_File_Test, ModelKeysAreReadByNameAndOnlyWhenPresent)
+{
+    QHash<QString, QString> keys{{"stale", "x"}};
+    QString error;
+    EXPECT_TRUE(ParGen_File::Read_Model_Keys(path, {"BACnet_Type"}, keys, &error));
+    EXPECT_TRUE(keys.isEmpty()) << "no file, no keys";
+
+    Write_File(path, "<Par_Gen><BACnet_Type> 1</BACnet_Type><BACnet_DEV_IDE/>"
+                     "<Other><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Other>"
+                     "</Par_Gen>");
+    EXPECT_TRUE(ParGen_File::Read_Model_Keys(
+        path, {"BACnet_Type", "BACnet_DEV_IDE", "BACnet_Desc_Chars_Limit"}, keys, &error));
+    EXPECT_EQ(keys, (QHash<QString, QString>{{"BACnet_Type", " 1"}, {"BACnet_DEV_IDE", ""}}))
+        << "children of the root only, texts as they stand";
+
+    Write_File(path, "<Par_Gen><BACnet_Type>1</BACnet_Type>");
+    EXPECT_FALSE(ParGen_File::Read_Model_Keys(path, {"BACnet_Type"}, keys, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(keys.isEmpty()) << "a broken file gives nothing";
+}
+
 } // namespace

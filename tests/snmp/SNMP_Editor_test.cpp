@@ -209,12 +209,14 @@ TEST_F(SNMP_Editor, HostileFileGivesOneMessageAndEmptyTables)
 
 TEST_F(SNMP_Editor, RowsBeyondTheTableAreReportedAndNotDroppedSilently)
 {
-    QByteArray rows;
-    for (int i = 0; i < 300; ++i)
-        rows += "<row Community_Name=\"c" + QByteArray::number(i) + "\"/>";
-    const QByteArray file =
-        "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>";
-    Write_File(state.File_SNMP_Trap, file);
+    Row_Table rows;
+    for (int i = 0; i < 300; ++i) {
+        rows.append(Good_Read("d" + QString::number(i)));
+        rows.last()[R_Community_Name - 1] = "c" + QString::number(i);
+    }
+    QString error;
+    ASSERT_TRUE(SNMP_Trap_File::Write(state.File_SNMP_Trap, {rows, {}}, &error));
+    const QByteArray file = Read_File(state.File_SNMP_Trap);
     editor.FormShow();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.at(0).kind, "warning");
@@ -226,8 +228,16 @@ TEST_F(SNMP_Editor, RowsBeyondTheTableAreReportedAndNotDroppedSilently)
     messages.answers = {Messenger::Answer::No};
     editor.Btn_OKClick();
     EXPECT_EQ(messages.shown.value(0).text, state.Text(1109))
-        << "the file was read, only not in full";
+        << "the file was read, only not in full; the rows shown pass the checks";
     EXPECT_EQ(Read_File(state.File_SNMP_Trap), file);
+
+    // A failed check speaks first, and the question waits until the checks pass.
+    Read_Table().Set_Cell(1, R_Type, "String");
+    Read_Table().Set_Cell(1, R_Bit, "3");
+    messages.shown.clear();
+    editor.Btn_OKClick();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).kind, "error");
 }
 
 TEST_F(SNMP_Editor, RowButtonsActOnTheVisibleTable)

@@ -1,0 +1,111 @@
+#include "app/Show_Window.h"
+#include "app/UVelmoraFirmWare.h"
+#include "common/Grid_Model.h"
+#include "language/Language_File.h"
+#include "models/UBACnetSlaveSetAccess.h"
+#include "models/UBACnet_Eng_Unit.h"
+#include "models/UKNXAccess.h"
+#include "models/UMQTT_Set_Topic.h"
+#include "models/UTopicTemplate.h"
+#include "support/Files.h"
+#include "support/Recording_Messenger.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The MQTT, KNX and BACnet windows of other device models, and the BACnet EDE file.
+class Sister_Windows : public ::testing::Test
+{
+protected:
+    Sister_Windows() { QDir(dir.path()).mkpath("PROJECTS/Plant/bin"); }
+
+    int Show(const QStringList &arguments, std::function<void()> act)
+    {
+        QTimer::singleShot(0, main.get(), act);
+        QString usage;
+        QTextStream err(&usage);
+        return Show_Window::Run(*main, arguments, messages, err);
+    }
+
+    QTemporaryDir dir;
+    Recording_Messenger messages;
+    std::unique_ptr<TFVelmoraFirmWare> main =
+        std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
+};
+
+TEST_F(Sister_Windows, CreatedAtStartAndFollowingTheLanguage)
+{
+    const QList<QDialog *> windows{main->FBACnet_Eng_Unit, main->FBACnetSlaveSetAccess,
+                                   main->FKNXAccess, main->FMQTT_Set_Topic, main->FTopicTemplate};
+    for (QDialog *window : windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+    const QStringList names = Show_Window::Window_Names(*main);
+    for (const char *name : {"FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FKNXAccess",
+                             "FMQTT_Set_Topic", "FTopicTemplate"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+
+    Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
+               "STR1600 = BACnet Zugriff\nSTR1704 = Gewaehlte Einheit\nSTR3015 = Aktiv\n"
+               "STR3100 = MQTT Themen\nSTR3204 = Schluesselwoerter\n");
+    Program_State &state = main->State();
+    state.Language = "Deutsch";
+    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+    main->Change_Language();
+    EXPECT_EQ(main->FBACnetSlaveSetAccess->windowTitle(), "BACnet Zugriff");
+    EXPECT_EQ(main->FBACnet_Eng_Unit->Label1->text(), "Gewaehlte Einheit");
+    EXPECT_EQ(main->FKNXAccess->Telegrams().Header(1), "Aktiv");
+    EXPECT_EQ(main->FMQTT_Set_Topic->windowTitle(), "MQTT Themen");
+    EXPECT_EQ(main->FTopicTemplate->L_List_Keywords->text(), "Schluesselwoerter");
+}
+
+TEST_F(Sister_Windows, DeveloperCommandOpensThem)
+{
+    TFKNXAccess *knx = main->FKNXAccess;
+    const int code = Show({"FKNXAccess", "Plant"}, [&] {
+        knx->Telegrams().Set_Row_Texts(1, {"Y", "1.1.1", "1/1/1", "Read", "Low", "None", "N", "N",
+                                           "N", "Y", "N", "", "0", "No", "1", "lamp"});
+        knx->Btn_OK->click();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(Read_File(dir.filePath("PROJECTS/Plant/KNX_SetAccess.xml"))
+                    .contains("<row Enable=\"Y\" Source_Address=\"1.1.1\""));
+
+    EXPECT_EQ(Show({"FMQTT_Set_Topic"}, [&] { main->FMQTT_Set_Topic->Btn_Cancel->click(); }), 1);
+    EXPECT_EQ(
+        Show({"FBACnetSlaveSetAccess"}, [&] { main->FBACnetSlaveSetAccess->Btn_OK->click(); }), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("PROJECTS/Plant/BACnet_Slave_SetAccess.xml")));
+}
+
+TEST_F(Sister_Windows, HiddenCommandWritesTheEdeFile)
+{
+    QPushButton *command = main->Btn_BACnet_EDE_File;
+    main->show();
+    EXPECT_FALSE(command->isVisible());
+    EXPECT_EQ(command->text(), "BACnet EDE File");
+
+    command->click();
+    EXPECT_EQ(messages.Errors(), QStringList{"Error! Project not Valid"});
+
+    main->State().Activate_Configuration("Plant");
+    main->EDE_Clock = [] { return QDateTime(QDate(2030, 12, 31), QTime(23, 59, 58)); };
+    Write_File(main->State().File_BACnet_Slave_SetAccess,
+               "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
+               "Mnemonic=\"door\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");
+    messages.save_names = {dir.filePath("plant")};
+    command->click();
+    EXPECT_EQ(messages.Errors().size(), 1);
+    const QByteArray file = Read_File(dir.filePath("plant.csv"));
+    EXPECT_TRUE(file.contains("\r\nTIMESTAMP_OF_LAST_CHANGE;23:59:58 31/12/2030;;;;;;\r\n"));
+    EXPECT_TRUE(file.endsWith("\r\n_door_0;;door;3;0;door;;;;;;;;;95;;\r\n")) << file.toStdString();
+}
+
+} // namespace
