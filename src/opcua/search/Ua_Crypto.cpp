@@ -274,9 +274,11 @@ Digest_Ptr Signing_Context(const Key &key, Rsa_Signature kind, bool sign)
     if (started != 1)
         throw Crypto_Failure("cannot sign with the key");
     if (kind == Rsa_Signature::Pss_Sha256) {
-        // The salt is as long as the digest, as the policy says.
+        // We salt with as many bytes as the digest has, as the policy says, and take
+        // any salt the other side chose.
         if (EVP_PKEY_CTX_set_rsa_padding(key_context, RSA_PKCS1_PSS_PADDING) != 1 ||
-            EVP_PKEY_CTX_set_rsa_pss_saltlen(key_context, RSA_PSS_SALTLEN_DIGEST) != 1 ||
+            EVP_PKEY_CTX_set_rsa_pss_saltlen(key_context, sign ? RSA_PSS_SALTLEN_DIGEST
+                                                               : RSA_PSS_SALTLEN_AUTO) != 1 ||
             EVP_PKEY_CTX_set_rsa_mgf1_md(key_context, EVP_sha256()) != 1)
             throw Crypto_Failure("cannot set the signature's padding");
     } else if (EVP_PKEY_CTX_set_rsa_padding(key_context, RSA_PKCS1_PADDING) != 1) {
