@@ -55,6 +55,16 @@ for variables in 2000 20000; do
     compare "OPC UA scan ($variables variables)" 0.33 "$bin/opcua-scan $url" \
         "node tests/opcua/search/ua_reference_client.js --pki $pki/reference --url $url --out /dev/null" \
         "$runs"
+    if [ "$variables" -eq 2000 ]; then
+        # The same scan signed and encrypted (Basic256Sha256) against the None scan,
+        # and against node-opcua's client with the same settings.
+        secure="--mode 2 --policy 3"
+        compare "OPC UA scan encrypted / None" 1.5 "$bin/opcua-scan $secure $url" \
+            "$bin/opcua-scan $url" "$runs"
+        compare "OPC UA scan encrypted (2000)" 0.33 "$bin/opcua-scan $secure $url" \
+            "node tests/opcua/search/ua_reference_client.js --pki $pki/reference --url $url --out /dev/null --mode SignAndEncrypt --policy Basic256Sha256" \
+            "$runs"
+    fi
     exec 3>&-
     rm -f "$log"
 done

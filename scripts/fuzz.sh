@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seeds=tests/fuzz/opcua/corpus
-targets=(fuzz_ua_response fuzz_ua_chunks fuzz_ua_scan)
+targets=(fuzz_ua_response fuzz_ua_chunks fuzz_ua_scan fuzz_ua_secure_chunks)
 
 if [ "${1:-}" = "--capture" ]; then
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null

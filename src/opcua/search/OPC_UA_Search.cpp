@@ -77,6 +77,8 @@ Ua::Scan_Settings Settings_Of(const opcua_server_to_discover &server)
         break;
     default:
         client.identity = Ua::Identity::Certificate;
+        client.user_certificate = server.cert ? server.cert : "";
+        client.user_private_key = server.priv_key ? server.priv_key : "";
         break;
     }
     switch (server.security_type) {

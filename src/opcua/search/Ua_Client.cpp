@@ -2,6 +2,7 @@
 
 #include "Tcp_Socket.h"
 #include "Ua_Crypto.h"
+#include "Ua_Security.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,38 +117,17 @@ void Client::Connect()
                       "the server address \"" + settings_.address +
                           "\" is not of the form opc.tcp://host:port");
     address_ = *address;
-    if (settings_.mode != Security_Mode::None)
-        throw Failure(Status::Bad_Security_Mode_Rejected,
-                      "the security mode " + Mode_Name(settings_.mode) +
-                          " is not supported by this discovery library yet; only None is");
-    if (settings_.identity == Identity::Certificate)
-        throw Failure(Status::Bad_Identity_Token_Rejected,
-                      "authorization by certificate is not supported by this discovery "
-                      "library yet");
+    if (settings_.mode != Security_Mode::None && !Find_Security_Policy(settings_.policy_uri))
+        throw Failure(Status::Bad_Security_Policy_Rejected,
+                      "the security policy " + settings_.policy_uri +
+                          " is not one this discovery library speaks");
     if (settings_.identity == Identity::User_Name && settings_.user_name.empty())
         throw Failure(Status::Bad_Identity_Token_Invalid, "no user name is given");
 
     // A server that takes the connection but says nothing is as silent as one that
     // does not take it: both get the connect time-out.
     phase_ = "connecting";
-    const Deadline connect_deadline = Earlier(Clock::now() + settings_.connect_timeout, overall_);
-    socket_ = settings_.open_stream
-                  ? settings_.open_stream()
-                  : Tcp_Socket::Connect(address_.host, address_.port, connect_deadline);
-    transport_ = std::make_unique<Tcp_Transport>(*socket_, settings_.limits);
-    if (settings_.on_chunk)
-        transport_->Set_Tap(settings_.on_chunk);
-    try {
-        transport_->Connect(address_.url, connect_deadline);
-    } catch (const Failure &failure) {
-        if (failure.Status() != Status::Bad_Timeout)
-            throw;
-        throw Failure(Status::Bad_Timeout,
-                      address_.host + ":" + std::to_string(address_.port) +
-                          " took the connection but did not answer within " +
-                          std::to_string((settings_.connect_timeout.count() + 999) / 1000) +
-                          " s; is it an OPC UA server?");
-    }
+    Open_Connection(Earlier(Clock::now() + settings_.connect_timeout, overall_));
 
     phase_ = "opening the secure channel";
     channel_ = std::make_unique<Secure_Channel>(*transport_, Make_No_Security(),
@@ -160,11 +140,72 @@ void Client::Connect()
              [&](Writer &writer) { Write_Get_Endpoints(writer, address_.url); });
     Reader fields = endpoints.Fields();
     const Endpoint_Description endpoint = Choose_Endpoint(Read_Get_Endpoints(fields));
+    if (settings_.mode != Security_Mode::None)
+        Open_Secure_Channel(endpoint);
 
     phase_ = "creating the session";
     Create_Session(endpoint);
     phase_ = "activating the session";
     Activate_Session(endpoint);
+}
+
+void Client::Open_Connection(Deadline deadline)
+{
+    socket_ = settings_.open_stream ? settings_.open_stream()
+                                    : Tcp_Socket::Connect(address_.host, address_.port, deadline);
+    transport_ = std::make_unique<Tcp_Transport>(*socket_, settings_.limits);
+    if (settings_.on_chunk)
+        transport_->Set_Tap(settings_.on_chunk);
+    try {
+        transport_->Connect(address_.url, deadline);
+    } catch (const Failure &failure) {
+        if (failure.Status() != Status::Bad_Timeout)
+            throw;
+        throw Failure(Status::Bad_Timeout,
+                      address_.host + ":" + std::to_string(address_.port) +
+                          " took the connection but did not answer within " +
+                          std::to_string((settings_.connect_timeout.count() + 999) / 1000) +
+                          " s; is it an OPC UA server?");
+    }
+}
+
+void Client::Open_Secure_Channel(const Endpoint_Description &endpoint)
+{
+    const Security_Policy &policy = *Find_Security_Policy(settings_.policy_uri);
+    phase_ = "checking the server's certificate";
+    Check_Server_Certificate(policy, endpoint.server_certificate);
+    phase_ = "loading the client certificate";
+    own_ = Own_Client_Identity(settings_.pki.empty() ? Default_Pki_Directory() : settings_.pki);
+
+    // The discovery channel has done its work; the session gets a channel of its
+    // own, on a connection of its own, as servers expect.
+    phase_ = "opening the secure channel";
+    channel_->Close(Reply_Deadline());
+    channel_.reset();
+    transport_.reset();
+    socket_.reset();
+    Open_Connection(Earlier(Clock::now() + settings_.connect_timeout, overall_));
+    channel_ = std::make_unique<Secure_Channel>(
+        *transport_, Make_Security(policy, settings_.mode, *own_, endpoint.server_certificate),
+        settings_.token_lifetime_ms);
+    try {
+        channel_->Open(Reply_Deadline());
+    } catch (const Security_Check_Failure &) {
+        throw; // our own check of the server's answer
+    } catch (const Failure &failure) {
+        // A server that does not trust us says so with a certificate or security
+        // status, or (hiding why) by ending the connection.
+        const uint32_t status = failure.Status();
+        const uint32_t kind = status >> 16;
+        const bool rejected = (kind >= 0x8012 && kind <= 0x801A) || kind == 0x810D ||
+                              status == Status::Bad_Connection_Closed ||
+                              status == Status::Bad_Secure_Channel_Closed;
+        if (!rejected)
+            throw;
+        throw Failure(status, "the server rejected our certificate: trust " +
+                                  Thumbprint_Text(own_->certificate) + " on the server (" +
+                                  Status_Name(status) + ")");
+    }
 }
 
 Endpoint_Description
@@ -194,13 +235,15 @@ Client::Choose_Endpoint(const std::vector<Endpoint_Description> &endpoints) cons
 void Client::Create_Session(const Endpoint_Description &endpoint)
 {
     Create_Session_Request request;
-    request.client.application_uri = "urn:swt4410:OPC_UA_Search";
+    request.client.application_uri = Client_Application_Uri;
     request.client.product_uri = "urn:swt4410";
     request.client.application_name.text = "SWT4410 OPC UA Search";
     request.client.application_type = 1; // client
     request.endpoint_url = address_.url;
     request.session_name = "SWT4410 scan";
     request.client_nonce = Random_Bytes(32);
+    if (own_)
+        request.client_certificate = own_->certificate;
     request.requested_timeout = 60000;
     request.max_response_message_size = settings_.limits.max_message;
     const Response response = Call(Id::Create_Session_Request, Id::Create_Session_Response,
@@ -213,27 +256,50 @@ void Client::Create_Session(const Endpoint_Description &endpoint)
                                                              : created.server_certificate;
     channel_->Limit_Request_Size(created.max_request_message_size);
     session_ = true;
+    if (own_) {
+        // The session's certificate must be the one the channel was opened with,
+        // and the server proves it holds its key by signing our nonce.
+        const Security_Policy &policy = *Find_Security_Policy(settings_.policy_uri);
+        if (First_Certificate(server_certificate_) !=
+            First_Certificate(endpoint.server_certificate))
+            throw Failure(Status::Bad_Certificate_Invalid,
+                          "the server's session certificate is not the one of its endpoint");
+        Bytes signed_data = own_->certificate;
+        signed_data.insert(signed_data.end(), request.client_nonce.begin(),
+                           request.client_nonce.end());
+        if (!Rsa_Verify(Public_Key_Of(First_Certificate(server_certificate_)),
+                        policy.asymmetric_signature, signed_data,
+                        created.server_signature.signature))
+            throw Failure(Status::Bad_Application_Signature_Invalid,
+                          "the server's session signature is wrong");
+    }
 }
 
-void Client::Activate_Session(const Endpoint_Description &endpoint)
+void Client::Fill_Identity(const Endpoint_Description &endpoint, Activate_Session_Request &request)
 {
-    const bool anonymous = settings_.identity == Identity::Anonymous;
-    const Token_Type wanted = anonymous ? Token_Type::Anonymous : Token_Type::User_Name;
-    // The first policy of the wanted kind whose protection of the password we know.
+    const Token_Type wanted = settings_.identity == Identity::Anonymous   ? Token_Type::Anonymous
+                              : settings_.identity == Identity::User_Name ? Token_Type::User_Name
+                                                                          : Token_Type::Certificate;
+    // The first policy of the wanted kind whose algorithms we know.
     const User_Token_Policy *policy = nullptr;
     std::optional<Failure> unknown_protection;
-    Secret_Protection protection;
+    std::string token_policy_uri;
     for (const User_Token_Policy &token : endpoint.user_identity_tokens) {
         if (token.token_type != wanted)
             continue;
-        if (anonymous) {
+        if (wanted == Token_Type::Anonymous) {
             policy = &token; // no secret to protect
             break;
         }
+        token_policy_uri = token.security_policy_uri.empty() ? endpoint.security_policy_uri
+                                                             : token.security_policy_uri;
         try {
-            protection =
-                Protection_Of(token.security_policy_uri.empty() ? endpoint.security_policy_uri
-                                                                : token.security_policy_uri);
+            Protection_Of(token_policy_uri);
+            if (wanted == Token_Type::Certificate && !Find_Security_Policy(token_policy_uri))
+                throw Failure(Status::Bad_Security_Policy_Rejected,
+                              "the server wants the certificate token signed by the security "
+                              "policy " +
+                                  token_policy_uri + ", which this library cannot sign with");
             policy = &token;
             break;
         } catch (const Failure &failure) {
@@ -245,13 +311,16 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
         throw *unknown_protection;
     if (!policy)
         throw Failure(Status::Bad_Identity_Token_Rejected,
-                      anonymous ? "the server does not accept anonymous users; it needs a "
-                                  "user name and password or a certificate"
-                                : "the server does not accept a user name and password");
+                      wanted == Token_Type::Anonymous
+                          ? "the server does not accept anonymous users; it needs a user name "
+                            "and password or a certificate"
+                      : wanted == Token_Type::User_Name
+                          ? "the server does not accept a user name and password"
+                          : "the server does not accept a certificate as authorization");
 
-    Activate_Session_Request request;
     request.identity.policy_id = policy->policy_id;
-    if (!anonymous) {
+    if (wanted == Token_Type::User_Name) {
+        const Secret_Protection protection = Protection_Of(token_policy_uri);
         request.identity.user_name = settings_.user_name;
         if (protection.padding != Secret_Padding::None && server_certificate_.empty())
             throw Failure(Status::Bad_Certificate_Invalid,
@@ -265,7 +334,37 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
                                {password, settings_.password.size()}, server_nonce_);
             request.identity.encryption_algorithm = protection.algorithm_uri;
         }
+    } else if (wanted == Token_Type::Certificate) {
+        const Bytes certificate =
+            Certificate_From_Pem(settings_.user_certificate, "the server record's certificate");
+        const Key key =
+            Private_Key_From_Pem(settings_.user_private_key, "the server record's private key");
+        if (!Key_Fits_Certificate(key, certificate))
+            throw Failure(Status::Bad_Identity_Token_Invalid,
+                          "the server record's private key does not belong to its certificate");
+        const Security_Policy &signing = *Find_Security_Policy(token_policy_uri);
+        Bytes signed_data = server_certificate_;
+        signed_data.insert(signed_data.end(), server_nonce_.begin(), server_nonce_.end());
+        request.identity.certificate = certificate;
+        request.user_token_signature.algorithm = std::string(signing.asymmetric_signature_uri);
+        request.user_token_signature.signature =
+            Rsa_Sign(key, signing.asymmetric_signature, signed_data);
     }
+}
+
+void Client::Activate_Session(const Endpoint_Description &endpoint)
+{
+    Activate_Session_Request request;
+    if (own_) {
+        // Proof that we hold the key of the certificate the session was created with.
+        const Security_Policy &policy = *Find_Security_Policy(settings_.policy_uri);
+        Bytes signed_data = server_certificate_;
+        signed_data.insert(signed_data.end(), server_nonce_.begin(), server_nonce_.end());
+        request.client_signature.algorithm = std::string(policy.asymmetric_signature_uri);
+        request.client_signature.signature =
+            Rsa_Sign(own_->key, policy.asymmetric_signature, signed_data);
+    }
+    Fill_Identity(endpoint, request);
     const uint32_t request_id = Send(Id::Activate_Session_Request, [&](Writer &writer) {
         Write_Activate_Session(writer, request);
     });
@@ -278,9 +377,14 @@ void Client::Activate_Session(const Endpoint_Description &endpoint)
         case Status::Bad_User_Access_Denied:
         case Status::Bad_Identity_Token_Invalid:
         case Status::Bad_Identity_Token_Rejected:
+        case Status::Bad_Certificate_Untrusted:
             throw Failure(failure.Status(),
-                          std::string(anonymous ? "the server refused the anonymous session"
-                                                : "the server refused the user name or password") +
+                          std::string(settings_.identity == Identity::Anonymous
+                                          ? "the server refused the anonymous session"
+                                      : settings_.identity == Identity::User_Name
+                                          ? "the server refused the user name or password"
+                                          : "the server refused the certificate of the server "
+                                            "record") +
                               " (" + Status_Name(failure.Status()) + ")");
         default:
             throw;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Ua_Certificate.h"
 #include "Ua_Secure_Channel.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +44,12 @@ struct Client_Settings
     Identity identity = Identity::Anonymous;
     std::string user_name; // UTF-8, for Identity::User_Name
     std::string password;
+    std::string user_certificate; // PEM, for Identity::Certificate
+    std::string user_private_key; // PEM
     Security_Mode mode = Security_Mode::None;
     std::string policy_uri = None_Policy_Uri;
+    // Where the client's own certificate is kept (empty: Default_Pki_Directory()).
+    std::filesystem::path pki;
 
     std::chrono::milliseconds connect_timeout{3000};
     // Each answer of the server: at most this long after its request.
@@ -97,6 +103,10 @@ private:
     Deadline Reply_Deadline() const;
 
     Endpoint_Description Choose_Endpoint(const std::vector<Endpoint_Description> &endpoints) const;
+    void Open_Connection(Deadline deadline);
+    void Open_Secure_Channel(const Endpoint_Description &endpoint);
+    // The identity token and its signature for the endpoint's user-token policies.
+    void Fill_Identity(const Endpoint_Description &endpoint, Activate_Session_Request &request);
     void Create_Session(const Endpoint_Description &endpoint);
     void Activate_Session(const Endpoint_Description &endpoint);
 
@@ -109,6 +119,7 @@ private:
     Node_Id authentication_token_;
     Bytes server_nonce_;
     Bytes server_certificate_;
+    std::optional<Client_Identity> own_; // with Sign and SignAndEncrypt
     uint32_t next_handle_ = 1;
     bool session_ = false;
     std::string phase_ = "connecting";

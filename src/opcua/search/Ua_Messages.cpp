@@ -191,8 +191,8 @@ Create_Session_Response Read_Create_Session(Reader &reader)
         reader.Read_Byte_String();
         reader.Read_Byte_String();
     }
-    reader.Read_String();      // server signature: algorithm
-    reader.Read_Byte_String(); // and signature
+    response.server_signature.algorithm = reader.Read_String();
+    response.server_signature.signature = reader.Read_Byte_String();
     response.max_request_message_size = reader.Read_UInt32();
     return response;
 }
@@ -207,7 +207,10 @@ void Write_Activate_Session(Writer &writer, const Activate_Session_Request &requ
     const Identity_Token &identity = request.identity;
     Writer token;
     token.Write_String(identity.policy_id);
-    if (identity.user_name.empty()) {
+    if (!identity.certificate.empty()) {
+        token.Write_Byte_String(identity.certificate);
+        writer.Write_Extension_Object(Node_Id::Numeric(Id::X509_Identity_Token), token.Data());
+    } else if (identity.user_name.empty()) {
         writer.Write_Extension_Object(Node_Id::Numeric(Id::Anonymous_Identity_Token), token.Data());
     } else {
         token.Write_String(identity.user_name);

@@ -23,6 +23,7 @@ constexpr uint32_t Max_Nodes_Per_Browse = 11710;
 
 constexpr uint32_t Anonymous_Identity_Token = 321;
 constexpr uint32_t User_Name_Identity_Token = 324;
+constexpr uint32_t X509_Identity_Token = 327;
 constexpr uint32_t Service_Fault = 397;
 constexpr uint32_t Get_Endpoints_Request = 428;
 constexpr uint32_t Get_Endpoints_Response = 431;
@@ -170,6 +171,12 @@ Open_Channel_Response Read_Open_Channel(Reader &reader);
 
 // ---------------------------------------------------------------- session
 
+struct Signature_Data
+{
+    std::string algorithm;
+    Bytes signature;
+};
+
 struct Create_Session_Request
 {
     Application_Description client;
@@ -189,22 +196,19 @@ struct Create_Session_Response
     Bytes server_nonce;
     Bytes server_certificate;
     std::vector<Endpoint_Description> server_endpoints;
+    Signature_Data server_signature;
     uint32_t max_request_message_size = 0;
 };
 
-// The identity the session is activated with: anonymous when user_name is empty.
+// The identity the session is activated with: a certificate when there is one,
+// else anonymous when user_name is empty.
 struct Identity_Token
 {
     std::string policy_id;
+    Bytes certificate; // DER
     std::string user_name;
     Bytes password;                   // as the policy wants it: plain or encrypted
     std::string encryption_algorithm; // empty for a plain password
-};
-
-struct Signature_Data
-{
-    std::string algorithm;
-    Bytes signature;
 };
 
 struct Activate_Session_Request

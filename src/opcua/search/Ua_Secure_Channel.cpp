@@ -104,7 +104,8 @@ void Secure_Channel::Open_Or_Renew(bool renew, Deadline deadline)
     if (opened.token.revised_lifetime == 0)
         throw Failure(Status::Bad_Communication_Error,
                       "the server gave the secure channel no lifetime");
-    security_->Accept_Server_Nonce(request.client_nonce, opened.server_nonce);
+    security_->Accept_Server_Nonce(request.client_nonce, opened.server_nonce,
+                                   opened.token.token_id);
     previous_token_id_ = renew ? token_.token_id : opened.token.token_id;
     token_ = opened.token;
     opened_ = true;

@@ -29,10 +29,12 @@ public:
     // A fresh nonce for each OPN request; then the server's nonce, from which the
     // keys of the new token come.
     virtual Bytes Make_Client_Nonce() { return {}; }
-    virtual void Accept_Server_Nonce(const Bytes &client_nonce, const Bytes &server_nonce)
+    virtual void Accept_Server_Nonce(const Bytes &client_nonce, const Bytes &server_nonce,
+                                     uint32_t token_id)
     {
         (void)client_nonce;
         (void)server_nonce;
+        (void)token_id;
     }
     // Checks the asymmetric header of an OPN chunk from the server.
     virtual void Check_Asymmetric_Header(const std::string &policy_uri,

@@ -18,6 +18,10 @@ constexpr uint32_t Bad_Timeout = 0x800A0000;
 constexpr uint32_t Bad_Too_Many_Operations = 0x80100000;
 constexpr uint32_t Bad_Security_Checks_Failed = 0x80130000;
 constexpr uint32_t Bad_Certificate_Invalid = 0x80120000;
+constexpr uint32_t Bad_Certificate_Time_Invalid = 0x80140000;
+constexpr uint32_t Bad_Certificate_Untrusted = 0x801A0000;
+constexpr uint32_t Bad_Nonce_Invalid = 0x80240000;
+constexpr uint32_t Bad_Application_Signature_Invalid = 0x80580000;
 constexpr uint32_t Bad_User_Access_Denied = 0x801F0000;
 constexpr uint32_t Bad_Identity_Token_Invalid = 0x80200000;
 constexpr uint32_t Bad_Identity_Token_Rejected = 0x80210000;
@@ -60,6 +64,14 @@ public:
 
 private:
     uint32_t status_;
+};
+
+// What the client's own check of a secured chunk or certificate found wrong, as
+// opposed to what the server reported.
+class Security_Check_Failure : public Failure
+{
+public:
+    using Failure::Failure;
 };
 
 // Bytes from the server that do not decode.

@@ -16,8 +16,10 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: opcua-scan [--user NAME --password WORD] [--library PATH] "
-               "opc.tcp://host:port\n",
+    std::fputs("usage: opcua-scan [--user NAME --password WORD] [--mode 0|1|2 --policy 1..5] "
+               "[--library PATH] opc.tcp://host:port\n"
+               "  --mode: 0 None, 1 Sign, 2 Sign and Encrypt; --policy: 1 Basic128Rsa15, "
+               "2 Basic256, 3 Basic256Sha256, 4 Aes128_Sha256_RsaOaep, 5 Aes256_Sha256_RsaPss\n",
                stderr);
     return 2;
 }
@@ -66,6 +68,10 @@ int main(int argc, char *argv[])
             server.user = arguments[++i];
         } else if (argument == QLatin1String("--password") && has_value) {
             server.password = arguments[++i];
+        } else if (argument == QLatin1String("--mode") && has_value) {
+            server.security_type = arguments[++i].toInt();
+        } else if (argument == QLatin1String("--policy") && has_value) {
+            server.security_policy = arguments[++i].toInt();
         } else if (argument == QLatin1String("--library") && has_value) {
             library = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--")) || !server.server_address.isEmpty()) {

@@ -3,6 +3,7 @@
 // loaded the way the configurator loads it; its list must equal, node for node,
 // what node-opcua's own client finds on the same server (ua_reference_client.js).
 #include "Ua_Scan.h"
+#include "Ua_Security.h"
 #include "language/Ansi_Code_Page.h"
 #include "opcua/OPC_UA_Search_Library.h"
 
@@ -13,10 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <map>
 #include <memory>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #if defined(__linux__)
 #include <netinet/in.h>
@@ -47,12 +52,14 @@ class Node_Server
 {
 public:
     // `name` keeps the server's certificates apart from the others'.
-    Node_Server(const QString &name, const QStringList &options, const QString &log)
+    Node_Server(const QString &name, const QStringList &options, const QString &log,
+                const QStringList &node_flags = {})
     {
         process_.setProcessEnvironment(Node_Environment());
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        QStringList arguments{Scripts + QStringLiteral("/ua_test_server.js"),
-                              QStringLiteral("--pki"), Pki(name)};
+        QStringList arguments = node_flags;
+        arguments << Scripts + QStringLiteral("/ua_test_server.js") << QStringLiteral("--pki")
+                  << Pki(name);
         if (!log.isEmpty())
             arguments << QStringLiteral("--log") << log;
         process_.start(QStringLiteral("node"), arguments + options);
@@ -206,12 +213,52 @@ std::vector<Line> Lines_Of(const Ua::Scan_Result &result)
     return Lines_Of(variables);
 }
 
+// The PEM texts of a fresh certificate and its key, as a user pastes them into the
+// server dialog.
+std::pair<QString, QString> Pem_Pair(const Ua::Client_Identity &identity)
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    const unsigned char *der = identity.certificate.data();
+    X509 *x509 = d2i_X509(nullptr, &der, static_cast<long>(identity.certificate.size()));
+    PEM_write_bio_X509(bio, x509);
+    X509_free(x509);
+    char *data = nullptr;
+    const long certificate_length = BIO_get_mem_data(bio, &data);
+    const QString certificate = QString::fromLatin1(data, certificate_length);
+    BIO_reset(bio);
+    PEM_write_bio_PrivateKey(bio, identity.key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    const long key_length = BIO_get_mem_data(bio, &data);
+    const QString key = QString::fromLatin1(data, key_length);
+    BIO_free(bio);
+    return {certificate, key};
+}
+
 class Opc_Ua_Server : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         logs_ = std::make_unique<QTemporaryDir>();
+        // Our certificate is made in a data directory of the suite's own, and the
+        // secured server trusts it from its start: no other certificate.
+        data_home_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
+        const Ua::Client_Identity own = Ua::Own_Client_Identity(Ua::Default_Pki_Directory());
+        const QString trusted =
+            Pki(QStringLiteral("secure")) + QStringLiteral("/server/trusted/certs");
+        QDir().mkpath(trusted);
+        QFile trusted_file(trusted + QStringLiteral("/swt4410_test_client.der"));
+        if (trusted_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            trusted_file.write(reinterpret_cast<const char *>(own.certificate.data()),
+                               static_cast<qint64>(own.certificate.size()));
+        trusted_file.close();
+        // Every mode and policy, and only the certificates it was told to trust.
+        // Node refuses RSA PKCS#1 v1.5 decryption, which Basic128Rsa15 needs, unless
+        // told otherwise.
+        secure_ = std::make_unique<Node_Server>(
+            QStringLiteral("secure"),
+            QStringList{"--variables", "2000", "--modes", "all", "--strict"}, QString(),
+            QStringList{"--security-revert=CVE-2023-46809"});
         // The plain server advertises a host that does not exist: a scan that
         // followed the server's endpoint address instead of the given one would fail.
         plain_ = std::make_unique<Node_Server>(
@@ -228,7 +275,7 @@ protected:
             QStringLiteral("signing"), QStringList{"--variables", "10", "--modes", "sign"},
             QString());
         started_ = plain_->Wait_Until_Listening() && tight_->Wait_Until_Listening() &&
-                   signing_->Wait_Until_Listening();
+                   signing_->Wait_Until_Listening() && secure_->Wait_Until_Listening();
         library_ =
             std::make_unique<OPC_UA_Search_Library>(QStringLiteral(SWT4410_DISCOVERY_LIBRARY));
         QString error;
@@ -240,11 +287,13 @@ protected:
 
     static void TearDownTestSuite()
     {
+        secure_.reset();
         signing_.reset();
         tight_.reset();
         plain_.reset();
         library_.reset();
         logs_.reset();
+        data_home_.reset();
     }
 
     void SetUp() override
@@ -266,15 +315,16 @@ protected:
         return anonymous_lines_;
     }
 
-    static std::unique_ptr<QTemporaryDir> logs_;
-    static std::unique_ptr<Node_Server> plain_, tight_, signing_;
+    static std::unique_ptr<QTemporaryDir> logs_, data_home_;
+    static std::unique_ptr<Node_Server> plain_, tight_, signing_, secure_;
     static std::unique_ptr<OPC_UA_Search_Library> library_;
     static bool started_;
     static std::vector<Line> anonymous_lines_;
 };
 
-std::unique_ptr<QTemporaryDir> Opc_Ua_Server::logs_;
-std::unique_ptr<Node_Server> Opc_Ua_Server::plain_, Opc_Ua_Server::tight_, Opc_Ua_Server::signing_;
+std::unique_ptr<QTemporaryDir> Opc_Ua_Server::logs_, Opc_Ua_Server::data_home_;
+std::unique_ptr<Node_Server> Opc_Ua_Server::plain_, Opc_Ua_Server::tight_, Opc_Ua_Server::signing_,
+    Opc_Ua_Server::secure_;
 std::unique_ptr<OPC_UA_Search_Library> Opc_Ua_Server::library_;
 bool Opc_Ua_Server::started_ = false;
 std::vector<Line> Opc_Ua_Server::anonymous_lines_;
@@ -369,18 +419,36 @@ TEST_F(Opc_Ua_Server, A_Scan_That_Cannot_Be_Made_Gives_Nothing_And_Says_Why_At_O
     Server_To_Discover sign = Anonymous(url);
     sign.security_type = 1;
     sign.security_policy = 3;
-    Server_To_Discover encrypt = sign;
+    Server_To_Discover encrypt = Anonymous(signing_->Url());
     encrypt.security_type = 2;
-    Server_To_Discover certificate = Anonymous(url);
+    encrypt.security_policy = 4;
+    Server_To_Discover certificate = Anonymous(secure_->Url());
+    certificate.security_type = 2;
+    certificate.security_policy = 3;
     certificate.authorization = 2;
+    certificate.certificate = QStringLiteral("-----BEGIN CERTIFICATE-----\nAAAA\n");
+    Server_To_Discover mismatched = Anonymous(secure_->Url());
+    mismatched.authorization = 2;
+    mismatched.security_type = 2;
+    mismatched.security_policy = 3;
+    std::tie(mismatched.certificate, std::ignore) =
+        Pem_Pair(Ua::Make_Client_Identity("urn:swt4410:test:one"));
+    std::tie(std::ignore, mismatched.private_key) =
+        Pem_Pair(Ua::Make_Client_Identity("urn:swt4410:test:two"));
     // A port nobody listens on: the one the suite's log directory never uses.
     Server_To_Discover refused = Anonymous(QStringLiteral("opc.tcp://127.0.0.1:1"));
     const Case cases[] = {
         {"wrong password", wrong_password,
          "refused the user name or password (BadUserAccessDenied)"},
-        {"Sign", sign, "security mode Sign is not supported"},
-        {"Sign and Encrypt", encrypt, "security mode SignAndEncrypt is not supported"},
-        {"certificate", certificate, "authorization by certificate is not supported"},
+        {"a mode the server does not offer", sign,
+         "offers no endpoint with the security mode Sign and the policy Basic256Sha256; it "
+         "offers None/None, SignAndEncrypt/Basic256Sha256"},
+        {"a policy the server does not offer", encrypt,
+         "offers no endpoint with the security mode SignAndEncrypt and the policy "
+         "Aes128_Sha256_RsaOaep; it offers Sign/Basic256Sha256"},
+        {"no certificate", certificate, "the server record's certificate is no PEM certificate"},
+        {"a key of another certificate", mismatched,
+         "the server record's private key does not belong to its certificate"},
         {"refused", refused, "cannot connect to 127.0.0.1:1"},
         {"not an address", Anonymous(QStringLiteral("http://127.0.0.1")), "is not of the form"},
         {"a server without None", Anonymous(signing_->Url()),
@@ -515,26 +583,109 @@ TEST_F(Opc_Ua_Server, Responses_Too_Large_For_Us_Halve_The_Batches)
 
 TEST_F(Opc_Ua_Server, The_Secure_Channel_Is_Renewed_During_A_Long_Scan)
 {
-    Ua::Scan_Settings settings = Core_Settings(plain_->Url());
-    settings.client.token_lifetime_ms = 2500; // the shortest node-opcua grants
-    // Many small requests, each a little slow: a scan of several seconds.
-    settings.most_nodes_per_browse = 2;
-    settings.most_reads_per_request = 6;
-    settings.client.on_response = [](const Ua::Bytes &) {
-        std::this_thread::sleep_for(std::chrono::microseconds(1500));
+    // Unsecured, and encrypted, where each token brings keys of its own.
+    Ua::Scan_Settings none = Core_Settings(plain_->Url());
+    Ua::Scan_Settings encrypted = Core_Settings(secure_->Url());
+    encrypted.client.mode = Ua::Security_Mode::Sign_And_Encrypt;
+    encrypted.client.policy_uri = "http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256";
+    for (Ua::Scan_Settings settings : {none, encrypted}) {
+        settings.client.token_lifetime_ms = 2500; // the shortest node-opcua grants
+        // Many small requests, each a little slow: a scan of several seconds.
+        settings.most_nodes_per_browse = 2;
+        settings.most_reads_per_request = 6;
+        settings.client.on_response = [](const Ua::Bytes &) {
+            std::this_thread::sleep_for(std::chrono::microseconds(1500));
+        };
+        std::set<uint32_t> tokens;
+        settings.client.on_chunk = [&](const Ua::Chunk &chunk) {
+            if (chunk.type != "MSG")
+                return;
+            Ua::Reader header(chunk.bytes);
+            header.Read_Raw(12); // type, size, channel
+            tokens.insert(header.Read_UInt32());
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const Ua::Scan_Result result = Ua::Scan_Server(settings);
+        ASSERT_GT(timer.elapsed(), 2500) << "the scan must outlast the token";
+        EXPECT_GE(tokens.size(), 2u) << settings.client.policy_uri;
+        EXPECT_EQ(Lines_Of(result), Anonymous_Lines()) << settings.client.policy_uri;
+    }
+}
+
+TEST_F(Opc_Ua_Server, Every_Mode_And_Policy_Browses_What_The_None_Scan_Browses)
+{
+    const Scan_Result none = library_->Scan(Anonymous(secure_->Url()));
+    ASSERT_TRUE(none.reason.isEmpty()) << none.reason.toStdString();
+    const std::vector<Line> expected = Lines_Of(none.variables);
+    EXPECT_EQ(expected, Anonymous_Lines());
+    const char *policies[] = {"Basic128Rsa15", "Basic256", "Basic256Sha256",
+                              "Aes128_Sha256_RsaOaep", "Aes256_Sha256_RsaPss"};
+    for (int mode = 1; mode <= 2; ++mode) {
+        for (int policy = 1; policy <= 5; ++policy) {
+            Server_To_Discover server = Anonymous(secure_->Url());
+            server.security_type = mode;
+            server.security_policy = policy;
+            const Scan_Result result = library_->Scan(server);
+            EXPECT_TRUE(result.reason.isEmpty())
+                << policies[policy - 1] << " " << mode << ": " << result.reason.toStdString();
+            EXPECT_EQ(Lines_Of(result.variables), expected) << policies[policy - 1] << " " << mode;
+        }
+    }
+}
+
+TEST_F(Opc_Ua_Server, Users_And_Certificates_Are_Accepted_On_Secured_Channels)
+{
+    const auto [certificate, key] = Pem_Pair(Ua::Make_Client_Identity("urn:swt4410:test:user"));
+    struct Case
+    {
+        const char *what;
+        int32_t mode;
+        int32_t policy;
+        int32_t authorization;
     };
-    std::set<uint32_t> tokens;
-    settings.client.on_chunk = [&](const Ua::Chunk &chunk) {
-        if (chunk.type != "MSG")
-            return;
-        Ua::Reader header(chunk.bytes);
-        header.Read_Raw(12); // type, size, channel
-        tokens.insert(header.Read_UInt32());
+    // The password's padding differs: OAEP with SHA-1, OAEP with SHA-256, PKCS#1 v1.5;
+    // the certificate token's signature: PKCS#1 with SHA-256, PSS, PKCS#1 with SHA-1.
+    const Case cases[] = {
+        {"user, Basic256Sha256", 2, 3, 1},
+        {"user, Aes256_Sha256_RsaPss", 1, 5, 1},
+        {"user, Basic128Rsa15", 2, 1, 1},
+        {"certificate, Basic256Sha256", 2, 3, 2},
+        {"certificate, Aes256_Sha256_RsaPss", 2, 5, 2},
+        {"certificate, Basic256", 1, 2, 2},
     };
-    QElapsedTimer timer;
-    timer.start();
-    const Ua::Scan_Result result = Ua::Scan_Server(settings);
-    ASSERT_GT(timer.elapsed(), 2500) << "the scan must outlast the token";
-    EXPECT_GE(tokens.size(), 2u);
-    EXPECT_EQ(Lines_Of(result), Anonymous_Lines());
+    for (const Case &test : cases) {
+        Server_To_Discover server = Anonymous(secure_->Url());
+        server.security_type = test.mode;
+        server.security_policy = test.policy;
+        server.authorization = test.authorization;
+        server.user = QStringLiteral("operator");
+        server.password = QStringLiteral("secret");
+        server.certificate = certificate;
+        server.private_key = key;
+        const Scan_Result result = library_->Scan(server);
+        EXPECT_TRUE(result.reason.isEmpty()) << test.what << ": " << result.reason.toStdString();
+        EXPECT_EQ(Lines_Of(result.variables), Anonymous_Lines()) << test.what;
+    }
+}
+
+TEST_F(Opc_Ua_Server, A_Server_That_Does_Not_Trust_Us_Gives_Nothing_And_Our_Thumbprint)
+{
+    // Another user: another data directory, so another certificate, which the
+    // server was never told to trust.
+    QTemporaryDir other_home;
+    const QByteArray ours = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", other_home.path().toLocal8Bit());
+    Server_To_Discover server = Anonymous(secure_->Url());
+    server.security_type = 2;
+    server.security_policy = 3;
+    const Scan_Result result = library_->Scan(server);
+    const Ua::Client_Identity stranger = Ua::Own_Client_Identity(Ua::Default_Pki_Directory());
+    qputenv("XDG_DATA_HOME", ours);
+
+    EXPECT_TRUE(result.variables.isEmpty());
+    const std::string expected = "the server rejected our certificate: trust " +
+                                 Ua::Thumbprint_Text(stranger.certificate) + " on the server";
+    EXPECT_NE(result.reason.toStdString().find(expected), std::string::npos)
+        << result.reason.toStdString();
 }

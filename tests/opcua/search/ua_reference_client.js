@@ -2,7 +2,7 @@
 // the same server by the same rules and prints every variable it would offer.
 //
 //   node ua_reference_client.js --pki DIR --url opc.tcp://127.0.0.1:P --out FILE
-//        [--user U --password W]
+//        [--user U --password W] [--mode None|Sign|SignAndEncrypt --policy NAME]
 //
 // The rules: every hierarchical reference (subtypes included, forward) from the
 // Objects folder, into objects and variables alike, each node once; for each
@@ -31,7 +31,7 @@ const { OPCUACertificateManager } = require("node-opcua-certificate-manager");
 const { NodeIdType } = require("node-opcua-nodeid");
 
 function Options() {
-    const options = { pki: "", url: "", out: "", user: "", password: "" };
+    const options = { pki: "", url: "", out: "", user: "", password: "", mode: "None", policy: "None" };
     const args = process.argv.slice(2);
     for (let i = 0; i < args.length; i += 2) {
         const key = args[i].replace(/^--/, "");
@@ -71,8 +71,8 @@ async function Main() {
     const client = OPCUAClient.create({
         applicationName: "reference",
         clientCertificateManager,
-        securityMode: MessageSecurityMode.None,
-        securityPolicy: SecurityPolicy.None,
+        securityMode: MessageSecurityMode[options.mode],
+        securityPolicy: SecurityPolicy[options.policy],
         endpointMustExist: false,
         connectionStrategy: { maxRetry: 0 }
     });

@@ -3,8 +3,12 @@
 // and access level, hung below folders, objects of custom types and other variables.
 //
 //   node ua_test_server.js --pki DIR [--variables N] [--port P] [--log FILE]
-//        [--hostname NAME] [--modes none|sign] [--max-nodes-per-read N]
+//        [--hostname NAME] [--modes none|sign|all] [--strict] [--max-nodes-per-read N]
 //        [--max-nodes-per-browse N] [--max-continuation-points N] [--hide-limits]
+//
+// --modes all offers None and every signing policy in both Sign and SignAndEncrypt.
+// --strict trusts only the client certificates in DIR/server/trusted/certs (the
+// test puts them there before the start); otherwise every certificate is accepted.
 //
 // Prints "port P" once it listens; stops when its standard input closes (so it never
 // outlives the test that started it) or on SIGTERM. --log appends the name of every
@@ -34,7 +38,8 @@ function Options() {
         maxNodesPerRead: 0,
         maxNodesPerBrowse: 0,
         maxContinuationPoints: 0,
-        hideLimits: false
+        hideLimits: false,
+        strict: false
     };
     const args = process.argv.slice(2);
     for (let i = 0; i < args.length; ++i) {
@@ -50,6 +55,7 @@ function Options() {
             case "--max-nodes-per-browse": options.maxNodesPerBrowse = Number(value()); break;
             case "--max-continuation-points": options.maxContinuationPoints = Number(value()); break;
             case "--hide-limits": options.hideLimits = true; break;
+            case "--strict": options.strict = true; break;
             default: throw new Error("unknown option " + args[i]);
         }
     }
@@ -182,12 +188,13 @@ async function Main() {
     const options = Options();
     const port = options.port || await Free_Port();
     const serverCertificateManager = new OPCUACertificateManager({
-        rootFolder: path.join(options.pki, "server"), automaticallyAcceptUnknownCertificate: true
+        rootFolder: path.join(options.pki, "server"), automaticallyAcceptUnknownCertificate: !options.strict
     });
     const userCertificateManager = new OPCUACertificateManager({
         rootFolder: path.join(options.pki, "user"), automaticallyAcceptUnknownCertificate: true
     });
     const sign = options.modes === "sign";
+    const all = options.modes === "all";
     const operationLimits = {};
     if (options.maxNodesPerRead) operationLimits.maxNodesPerRead = options.maxNodesPerRead;
     if (options.maxNodesPerBrowse) operationLimits.maxNodesPerBrowse = options.maxNodesPerBrowse;
@@ -201,9 +208,13 @@ async function Main() {
         // node-opcua offers user names on its None endpoint only with a policy that
         // encrypts the password, and only when it also serves that policy.
         securityModes: sign ? [MessageSecurityMode.Sign]
-                            : [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
+            : all ? [MessageSecurityMode.None, MessageSecurityMode.Sign, MessageSecurityMode.SignAndEncrypt]
+            : [MessageSecurityMode.None, MessageSecurityMode.SignAndEncrypt],
         securityPolicies: sign ? [SecurityPolicy.Basic256Sha256]
-                               : [SecurityPolicy.None, SecurityPolicy.Basic256Sha256],
+            : all ? [SecurityPolicy.None, SecurityPolicy.Basic128Rsa15, SecurityPolicy.Basic256,
+                     SecurityPolicy.Basic256Sha256, SecurityPolicy.Aes128_Sha256_RsaOaep,
+                     SecurityPolicy.Aes256_Sha256_RsaPss]
+            : [SecurityPolicy.None, SecurityPolicy.Basic256Sha256],
         allowAnonymous: true,
         userManager: { isValidUser: (user, password) => user === "operator" && password === "secret" },
         serverCapabilities: {
