@@ -3,11 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
+// The largest single allocation since the last reset: what a decoder holds for a
+// length it was given shows here, touched or not.
+static std::atomic<size_t> largest_allocation{0};
+
+void *operator new(std::size_t size)
+{
+    size_t largest = largest_allocation.load();
+    while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
+    }
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 using namespace Ua;
 
@@ -338,13 +361,9 @@ TEST(Ua_Messages, Answers_With_More_Elements_Than_Asked_For_Are_Refused_Without_
          }(),
          [](Reader &reader) { Read_Browse(reader, 1); }, "does not decode"},
     };
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const long peak_before_kib = usage.ru_maxrss;
-#endif
     for (const auto &test : cases) {
         Reader reader(test.fields);
+        largest_allocation = 0;
         try {
             test.read(reader);
             ADD_FAILURE() << test.what;
@@ -352,10 +371,6 @@ TEST(Ua_Messages, Answers_With_More_Elements_Than_Asked_For_Are_Refused_Without_
             EXPECT_NE(std::string(failure.what()).find(test.reason), std::string::npos)
                 << test.what << ": " << failure.what();
         }
+        EXPECT_LT(largest_allocation.load(), size_t(1) << 20) << test.what;
     }
-#if defined(__linux__)
-    // The inputs themselves take some 23 MiB.
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss - peak_before_kib, 64 * 1024) << "KiB more at the peak";
-#endif
 }
