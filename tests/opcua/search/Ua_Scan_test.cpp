@@ -453,7 +453,7 @@ TEST(Ua_Scan, An_Error_Message_Ends_The_Scan_With_The_Servers_Reason_And_No_Retr
         uint32_t status;
     } cases[] = {
         {"reading", Id::Read_Request, Status::Bad_Response_Too_Large},
-        {"reading", Id::Read_Request, Status::Bad_Tcp_Message_Too_Large},
+        {"reading, as some servers say it", Id::Read_Request, Status::Bad_Tcp_Message_Too_Large},
         {"browsing", Id::Browse_Request, Status::Bad_Response_Too_Large},
     };
     for (const auto &test : cases) {
