@@ -1,7 +1,10 @@
 #include "Tcp_Socket.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #include <winsock2.h>
@@ -152,27 +155,116 @@ void Wait_After_Failed_Call(Native handle, short events, Deadline deadline)
         throw Failure(Status::Bad_Timeout, "the server did not answer in time");
 }
 
+int System_Lookup(const char *host, const char *service, const addrinfo *hints, addrinfo **result)
+{
+    return getaddrinfo(host, service, hints, result);
+}
+
+struct Free_Addresses
+{
+    void operator()(addrinfo *addresses) const { freeaddrinfo(addresses); }
+};
+using Addresses = std::unique_ptr<addrinfo, Free_Addresses>;
+
+// What a lookup on the helper thread leaves for the caller, who may have gone.
+struct Lookup_State
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    int error = 0;
+    int system_error = 0;
+    addrinfo *addresses = nullptr;
+};
+
+std::string Lookup_Failure_Text(const std::string &host, int error, int system_error)
+{
+    switch (error) {
+    case EAI_AGAIN:
+        return "the name server did not answer for the host name " + host;
+    case EAI_NONAME:
+#if defined(EAI_NODATA) && EAI_NODATA != EAI_NONAME
+    case EAI_NODATA:
+#endif
+        return "the host name " + host + " is unknown";
+    case EAI_FAIL:
+        return "the name server failed to look up the host name " + host;
+#if defined(EAI_SYSTEM)
+    case EAI_SYSTEM:
+        return "the host name " + host + " cannot be looked up: " + Error_Text(system_error);
+#endif
+    default:
+        (void)system_error;
+        return "the host name " + host + " cannot be looked up: " + gai_strerror(error);
+    }
+}
+
+// The host's addresses before the deadline. The system's lookup cannot be
+// interrupted, so it runs on a thread of its own, which the deadline leaves to
+// finish (and clean up) by itself.
+Addresses Look_Up(const std::string &host, uint16_t port, Deadline deadline,
+                  const Name_Lookup &lookup)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    const auto started = Clock::now();
+    auto state = std::make_shared<Lookup_State>();
+    auto run = [state, host, service = std::to_string(port), hints, lookup] {
+        addrinfo *addresses = nullptr;
+        const int error = lookup(host.c_str(), service.c_str(), &hints, &addresses);
+        const int system_error = Last_Error();
+        const std::lock_guard lock(state->mutex);
+        if (state->abandoned) {
+            if (error == 0 && addresses)
+                freeaddrinfo(addresses);
+            return;
+        }
+        state->error = error;
+        state->system_error = system_error;
+        state->addresses = error == 0 ? addresses : nullptr;
+        state->done = true;
+        state->finished.notify_all();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error &) {
+        run(); // no thread to spare: the lookup takes what it takes
+    }
+    std::unique_lock lock(state->mutex);
+    if (!state->finished.wait_until(lock, deadline, [&] { return state->done; })) {
+        state->abandoned = true;
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        throw Failure(Status::Bad_Timeout, "no name server answered for the host name " + host +
+                                               " within " + std::to_string((waited + 500) / 1000) +
+                                               " s");
+    }
+    Addresses addresses(state->addresses);
+    state->addresses = nullptr;
+    if (state->error != 0)
+        throw Failure(Status::Bad_Communication_Error,
+                      Lookup_Failure_Text(host, state->error, state->system_error));
+    if (!addresses)
+        throw Failure(Status::Bad_Communication_Error, "the host name " + host + " is unknown");
+    return addresses;
+}
+
 } // namespace
 
 std::unique_ptr<Tcp_Socket> Tcp_Socket::Connect(const std::string &host, uint16_t port,
-                                                Deadline deadline)
+                                                Deadline deadline, Name_Lookup lookup)
 {
     Start_Sockets();
     const auto started = Clock::now();
     const std::string where = (host.find(':') != std::string::npos ? "[" + host + "]" : host) +
                               ":" + std::to_string(port);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo *addresses = nullptr;
-    const int resolved =
-        getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses);
-    if (resolved != 0 || addresses == nullptr)
-        throw Failure(Status::Bad_Communication_Error, "the host name " + host + " is unknown");
+    const Addresses addresses = Look_Up(host, port, deadline, lookup ? lookup : System_Lookup);
 
     std::string refusal;
-    for (const addrinfo *address = addresses; address; address = address->ai_next) {
+    for (const addrinfo *address = addresses.get(); address; address = address->ai_next) {
         const Native handle =
             socket(address->ai_family, address->ai_socktype, address->ai_protocol);
         if (handle == Invalid)
@@ -197,13 +289,11 @@ std::unique_ptr<Tcp_Socket> Tcp_Socket::Connect(const std::string &host, uint16_
             const int on = 1;
             setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&on),
                        sizeof on);
-            freeaddrinfo(addresses);
             return std::unique_ptr<Tcp_Socket>(new Tcp_Socket(static_cast<intptr_t>(handle)));
         }
         refusal = Error_Text(error);
         Close_Native(handle);
     }
-    freeaddrinfo(addresses);
     if (!refusal.empty() && Clock::now() < deadline)
         throw Failure(Status::Bad_Connection_Rejected,
                       "cannot connect to " + where + ": " + refusal);

@@ -1,5 +1,7 @@
 #include "Ua_Binary.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -410,9 +412,13 @@ size_t Reader::Read_Array_Length(size_t least_element_size)
 
 std::vector<std::string> Reader::Read_String_Array()
 {
-    std::vector<std::string> texts(Read_Array_Length(4));
-    for (std::string &text : texts)
-        text = Read_String();
+    // A text takes eight times its smallest encoding: the length alone is not
+    // trusted with the memory.
+    const size_t count = Read_Array_Length(4);
+    std::vector<std::string> texts;
+    texts.reserve(std::min<size_t>(count, 1024));
+    for (size_t i = 0; i < count; ++i)
+        texts.push_back(Read_String());
     return texts;
 }
 

@@ -400,6 +400,12 @@ uint32_t Client::Send(uint32_t request_type, const std::function<void(Writer &)>
         channel_->Renew(Reply_Deadline());
         phase_ = phase;
     }
+    return Send_Now(request_type, fields, Reply_Deadline());
+}
+
+uint32_t Client::Send_Now(uint32_t request_type, const std::function<void(Writer &)> &fields,
+                          Deadline deadline)
+{
     Request_Header header;
     header.authentication_token = authentication_token_;
     header.request_handle = next_handle_++;
@@ -407,7 +413,7 @@ uint32_t Client::Send(uint32_t request_type, const std::function<void(Writer &)>
     Writer writer;
     Write_Request_Start(writer, request_type, header);
     fields(writer);
-    return channel_->Send(writer.Data(), Reply_Deadline());
+    return channel_->Send(writer.Data(), deadline);
 }
 
 Response Client::Receive(uint32_t request_id, uint32_t response_type)
@@ -435,16 +441,22 @@ void Client::Disconnect()
     if (!channel_)
         return;
     // The session and the channel end as they should, but a server that does not
-    // answer any more must not keep the caller waiting.
+    // answer any more must not keep the caller waiting: one second in all, and no
+    // renewal of the channel, whose token lasts a quarter of its lifetime beyond
+    // the time to renew it.
     const Deadline deadline = Earlier(Clock::now() + std::chrono::seconds(1), overall_);
-    try {
-        if (session_) {
-            session_ = false;
-            const uint32_t request_id = Send(Id::Close_Session_Request,
-                                             [](Writer &writer) { Write_Close_Session(writer); });
+    if (session_) {
+        session_ = false;
+        try {
+            const uint32_t request_id = Send_Now(
+                Id::Close_Session_Request, [](Writer &writer) { Write_Close_Session(writer); },
+                deadline);
             const Bytes body = channel_->Receive(request_id, deadline);
             (void)body;
+        } catch (...) {
         }
+    }
+    try {
         channel_->Close(deadline);
     } catch (...) {
     }

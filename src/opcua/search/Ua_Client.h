@@ -55,7 +55,9 @@ struct Client_Settings
     // Each answer of the server: at most this long after its request.
     std::chrono::milliseconds reply_timeout{10000};
     uint32_t token_lifetime_ms = 600000;
-    Buffer_Limits limits{65536, 65536, 64u << 20, 0};
+    // A response beyond 16 MiB is refused and its batch halved: that bounds what a
+    // server can make the decoders hold, and a scan's batches stay far below it.
+    Buffer_Limits limits{65536, 65536, 16u << 20, 0};
 
     // See every chunk and every response body that arrives (captures, tests).
     std::function<void(const Chunk &)> on_chunk;
@@ -101,6 +103,9 @@ public:
 
 private:
     Deadline Reply_Deadline() const;
+    // Sends a request as it is, whatever the state of the channel's token.
+    uint32_t Send_Now(uint32_t request_type, const std::function<void(Writer &)> &fields,
+                      Deadline deadline);
 
     Endpoint_Description Choose_Endpoint(const std::vector<Endpoint_Description> &endpoints) const;
     void Open_Connection(Deadline deadline);

@@ -1,10 +1,43 @@
 #include "Ua_Messages.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Ua {
 
 namespace {
+
+// Up front, an array whose length only the server chose gets room for at most this
+// many bytes of elements; the rest grows as elements decode, so that a length the
+// bytes do not back up costs no memory. A decoded element is many times larger
+// than its smallest encoding.
+constexpr size_t Most_Reserved_Bytes = 64 * 1024;
+
+template <typename Element, typename Read_One>
+std::vector<Element> Read_Elements(Reader &reader, size_t least_element_size, Read_One read_one)
+{
+    const size_t count = reader.Read_Array_Length(least_element_size);
+    std::vector<Element> elements;
+    elements.reserve(std::min(count, Most_Reserved_Bytes / sizeof(Element)));
+    for (size_t i = 0; i < count; ++i)
+        elements.push_back(read_one());
+    return elements;
+}
+
+// The results of a request of `expected` operations: the server must answer each,
+// and a length it made up is refused before anything is allocated for it.
+size_t Read_Result_Count(Reader &reader, size_t least_element_size, size_t expected,
+                         const char *what)
+{
+    const int32_t length = reader.Read_Int32();
+    const size_t count = length <= 0 ? 0 : static_cast<size_t>(length);
+    if (count != expected)
+        throw Decode_Error("an answer with " + std::to_string(count) + " " + what + " for " +
+                           std::to_string(expected) + " operations");
+    if (count > reader.Remaining() / least_element_size)
+        throw Decode_Error("an array longer than its message");
+    return count;
+}
 
 // Times travel as 100-nanosecond ticks since 1601-01-01.
 int64_t Now_As_Date_Time()
@@ -72,14 +105,15 @@ Endpoint_Description Read_Endpoint(Reader &reader)
     endpoint.server_certificate = reader.Read_Byte_String();
     endpoint.security_mode = static_cast<Security_Mode>(reader.Read_Int32());
     endpoint.security_policy_uri = reader.Read_String();
-    endpoint.user_identity_tokens.resize(reader.Read_Array_Length(20));
-    for (User_Token_Policy &policy : endpoint.user_identity_tokens) {
+    endpoint.user_identity_tokens = Read_Elements<User_Token_Policy>(reader, 20, [&] {
+        User_Token_Policy policy;
         policy.policy_id = reader.Read_String();
         policy.token_type = static_cast<Token_Type>(reader.Read_Int32());
         reader.Read_String(); // issued token type
         reader.Read_String(); // issuer endpoint
         policy.security_policy_uri = reader.Read_String();
-    }
+        return policy;
+    });
     endpoint.transport_profile_uri = reader.Read_String();
     endpoint.security_level = reader.Read_Byte();
     return endpoint;
@@ -87,10 +121,7 @@ Endpoint_Description Read_Endpoint(Reader &reader)
 
 std::vector<Endpoint_Description> Read_Endpoints(Reader &reader)
 {
-    std::vector<Endpoint_Description> endpoints(reader.Read_Array_Length(40));
-    for (Endpoint_Description &endpoint : endpoints)
-        endpoint = Read_Endpoint(reader);
-    return endpoints;
+    return Read_Elements<Endpoint_Description>(reader, 40, [&] { return Read_Endpoint(reader); });
 }
 
 void Write_Signature(Writer &writer, const Signature_Data &signature)
@@ -262,14 +293,14 @@ void Write_Browse_Next(Writer &writer, bool release, const std::vector<Bytes> &p
         writer.Write_Byte_String(point);
 }
 
-std::vector<Browse_Result> Read_Browse(Reader &reader)
+std::vector<Browse_Result> Read_Browse(Reader &reader, size_t expected)
 {
-    std::vector<Browse_Result> results(reader.Read_Array_Length(12));
+    std::vector<Browse_Result> results(Read_Result_Count(reader, 12, expected, "results"));
     for (Browse_Result &result : results) {
         result.status = reader.Read_UInt32();
         result.continuation_point = reader.Read_Byte_String();
-        result.references.resize(reader.Read_Array_Length(18));
-        for (Reference_Description &reference : result.references) {
+        result.references = Read_Elements<Reference_Description>(reader, 18, [&] {
+            Reference_Description reference;
             reference.reference_type = reader.Read_Node_Id();
             reference.is_forward = reader.Read_Boolean();
             reference.target = reader.Read_Expanded_Node_Id();
@@ -277,13 +308,14 @@ std::vector<Browse_Result> Read_Browse(Reader &reader)
             reference.display_name = reader.Read_Localized_Text();
             reference.node_class = reader.Read_UInt32();
             reference.type_definition = reader.Read_Expanded_Node_Id();
-        }
+            return reference;
+        });
     }
     reader.Skip_Diagnostic_Infos();
     return results;
 }
 
-void Write_Read(Writer &writer, const std::vector<Read_Value_Id> &nodes)
+void Write_Read(Writer &writer, std::span<const Read_Value_Id> nodes)
 {
     writer.Write_Double(0); // max age: the value is not read
     writer.Write_Int32(3);  // timestamps: neither
@@ -297,9 +329,9 @@ void Write_Read(Writer &writer, const std::vector<Read_Value_Id> &nodes)
     }
 }
 
-std::vector<Data_Value> Read_Read(Reader &reader)
+std::vector<Data_Value> Read_Read(Reader &reader, size_t expected)
 {
-    std::vector<Data_Value> values(reader.Read_Array_Length(1));
+    std::vector<Data_Value> values(Read_Result_Count(reader, 1, expected, "values"));
     for (Data_Value &value : values)
         value = reader.Read_Data_Value();
     reader.Skip_Diagnostic_Infos();

@@ -264,10 +264,12 @@ struct Read_Value_Id
 void Write_Browse(Writer &writer, uint32_t max_references_per_node,
                   const std::vector<Browse_Description> &nodes);
 void Write_Browse_Next(Writer &writer, bool release, const std::vector<Bytes> &points);
-// The results of a Browse or a BrowseNext, which share their form.
-std::vector<Browse_Result> Read_Browse(Reader &reader);
-void Write_Read(Writer &writer, const std::vector<Read_Value_Id> &nodes);
-std::vector<Data_Value> Read_Read(Reader &reader);
+// The results of a Browse or a BrowseNext, which share their form: one for each of
+// the `expected` nodes or continuation points asked about, or Decode_Error.
+std::vector<Browse_Result> Read_Browse(Reader &reader, size_t expected);
+void Write_Read(Writer &writer, std::span<const Read_Value_Id> nodes);
+// One value for each of the `expected` reads, or Decode_Error.
+std::vector<Data_Value> Read_Read(Reader &reader, size_t expected);
 
 // Writes the type id and the request header that begin every request.
 void Write_Request_Start(Writer &writer, uint32_t type, const Request_Header &header);

@@ -95,7 +95,7 @@ public:
         Resolve_Types(values);
         Collect(variables, values);
         result_.browse_batch = browse_batch_;
-        result_.read_batch = read_batch_ * Attributes_Per_Variable;
+        result_.read_batch = read_batch_;
         return std::move(result_);
     }
 
@@ -107,14 +107,15 @@ private:
         // one is browsed again later (Take_Results).
         for (uint32_t id : {Id::Max_Nodes_Per_Read, Id::Max_Nodes_Per_Browse, Id::Namespace_Array})
             reads.push_back({Node_Id::Numeric(id), Attribute::Value});
+        // A server that takes fewer reads at once than these is asked one at a
+        // time, or it could never be scanned.
+        uint32_t batch = static_cast<uint32_t>(reads.size());
         std::vector<Data_Value> values;
         try {
-            const Response response =
-                client_.Call(Id::Read_Request, Id::Read_Response,
-                             [&](Writer &writer) { Write_Read(writer, reads); });
-            Reader fields = response.Fields();
-            values = Read_Read(fields);
-            ++result_.read_requests;
+            In_Batches(reads, batch, [&](std::span<const Read_Value_Id> part) {
+                std::vector<Data_Value> part_values = Read_Values(part);
+                std::move(part_values.begin(), part_values.end(), std::back_inserter(values));
+            });
         } catch (const Service_Failure &) {
             // A server that does not tell its limits is scanned with ours.
         }
@@ -123,14 +124,21 @@ private:
                 return 0;
             return static_cast<uint32_t>(std::min<uint64_t>(values[i].value.integer, UINT32_MAX));
         };
-        const uint32_t max_reads = limit(0);
         browse_batch_ =
             Smallest_Set(Default_Browse_Batch, {limit(1), settings_.most_nodes_per_browse});
-        read_batch_ = std::max<uint32_t>(
-            1, Smallest_Set(Default_Reads, {max_reads, settings_.most_reads_per_request}) /
-                   Attributes_Per_Variable);
+        read_batch_ = Smallest_Set(Default_Reads, {limit(0), settings_.most_reads_per_request});
         if (values.size() > 2 && !Is_Bad(values[2].status))
             namespaces_ = values[2].value.texts;
+    }
+
+    // One Read request; its answer must hold a value for each read.
+    std::vector<Data_Value> Read_Values(std::span<const Read_Value_Id> reads)
+    {
+        const Response response = client_.Call(Id::Read_Request, Id::Read_Response,
+                                               [&](Writer &writer) { Write_Read(writer, reads); });
+        ++result_.read_requests;
+        Reader fields = response.Fields();
+        return Read_Read(fields, reads.size());
     }
 
     // Runs `call` over `items` in batches of at most `batch`, which it halves (and
@@ -143,6 +151,8 @@ private:
             const size_t count = std::min<size_t>(batch, items.size() - from);
             try {
                 call(std::span<const Item>(items).subspan(from, count));
+            } catch (const Connection_Ended &) {
+                throw; // nothing more can be asked on this connection
             } catch (const Failure &failure) {
                 if (!Asks_For_Less(failure.Status()) || count == 1)
                     throw;
@@ -216,10 +226,7 @@ private:
                       std::vector<Continuation> &continuations, std::deque<uint32_t> &queue)
     {
         Reader fields = response.Fields();
-        std::vector<Browse_Result> results = Read_Browse(fields);
-        if (results.size() != owners.size())
-            throw Decode_Error("a browse answer with " + std::to_string(results.size()) +
-                               " results for " + std::to_string(owners.size()) + " nodes");
+        std::vector<Browse_Result> results = Read_Browse(fields, owners.size());
         for (size_t i = 0; i < results.size(); ++i) {
             const uint32_t owner = owners[i];
             Browse_Result &result = results[i];
@@ -295,25 +302,20 @@ private:
 
     // ------------------------------------------------------------ attributes
 
+    // The batches count attribute reads, not variables: a server that takes only one
+    // or two reads at once is still read in full.
     std::vector<Data_Value> Read_Attributes(const std::vector<uint32_t> &variables)
     {
+        std::vector<Read_Value_Id> reads;
+        reads.reserve(variables.size() * Attributes_Per_Variable);
+        for (uint32_t index : variables)
+            for (uint32_t attribute :
+                 {Attribute::Display_Name, Attribute::Data_Type, Attribute::Access_Level})
+                reads.push_back({nodes_[index].id, attribute});
         std::vector<Data_Value> values;
-        values.reserve(variables.size() * Attributes_Per_Variable);
-        In_Batches(variables, read_batch_, [&](std::span<const uint32_t> part) {
-            std::vector<Read_Value_Id> reads;
-            for (uint32_t index : part)
-                for (uint32_t attribute :
-                     {Attribute::Display_Name, Attribute::Data_Type, Attribute::Access_Level})
-                    reads.push_back({nodes_[index].id, attribute});
-            const Response response =
-                client_.Call(Id::Read_Request, Id::Read_Response,
-                             [&](Writer &writer) { Write_Read(writer, reads); });
-            ++result_.read_requests;
-            Reader fields = response.Fields();
-            std::vector<Data_Value> part_values = Read_Read(fields);
-            if (part_values.size() != reads.size())
-                throw Decode_Error("a read answer with " + std::to_string(part_values.size()) +
-                                   " values for " + std::to_string(reads.size()) + " attributes");
+        values.reserve(reads.size());
+        In_Batches(reads, read_batch_, [&](std::span<const Read_Value_Id> part) {
+            std::vector<Data_Value> part_values = Read_Values(part);
             std::move(part_values.begin(), part_values.end(), std::back_inserter(values));
         });
         return values;
@@ -410,9 +412,7 @@ private:
                              [&](Writer &writer) { Write_Browse(writer, 1, descriptions); });
             ++result_.browse_requests;
             Reader fields = response.Fields();
-            std::vector<Browse_Result> results = Read_Browse(fields);
-            if (results.size() != part.size())
-                throw Decode_Error("a browse answer with the wrong number of results");
+            std::vector<Browse_Result> results = Read_Browse(fields, part.size());
             for (size_t i = 0; i < results.size(); ++i) {
                 const Browse_Result &result = results[i];
                 const bool found = !Is_Bad(result.status) && !result.references.empty() &&
@@ -459,7 +459,7 @@ private:
     const Scan_Settings &settings_;
     Scan_Result result_;
     uint32_t browse_batch_ = Default_Browse_Batch;
-    uint32_t read_batch_ = Default_Reads / Attributes_Per_Variable;
+    uint32_t read_batch_ = Default_Reads; // attribute reads
     std::vector<std::string> namespaces_;
     std::vector<Node> nodes_;
     std::unordered_map<Node_Id, uint32_t, Node_Id_Hash> seen_;

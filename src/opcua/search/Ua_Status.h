@@ -66,6 +66,15 @@ private:
     uint32_t status_;
 };
 
+// A failure after which the connection is gone (the server ended it with an ERR
+// message, or its bytes lost their step): nothing more can be asked on it, so it is
+// never retried there and its reason is the one reported.
+class Connection_Ended : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
 // What the client's own check of a secured chunk or certificate found wrong, as
 // opposed to what the server reported.
 class Security_Check_Failure : public Failure

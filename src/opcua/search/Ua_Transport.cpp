@@ -122,10 +122,12 @@ Chunk Tcp_Transport::Receive(Deadline deadline)
     chunk.type.assign(type.begin(), type.end());
     chunk.final = static_cast<char>(header.Read_Byte());
     const uint32_t size = header.Read_UInt32();
+    // The chunk's size is all that marks where the next one starts: past a size
+    // out of bounds the stream cannot be read on.
     if (size < Chunk_Header_Size + 4 || size > ours_.receive_buffer)
-        throw Failure(Status::Bad_Tcp_Message_Too_Large, "the server sent a chunk of " +
-                                                             std::to_string(size) +
-                                                             " bytes, outside the sizes agreed on");
+        throw Connection_Ended(Status::Bad_Tcp_Message_Too_Large,
+                               "the server sent a chunk of " + std::to_string(size) +
+                                   " bytes, outside the sizes agreed on");
     if (chunk.final != 'F' && chunk.final != 'C' && chunk.final != 'A')
         throw Decode_Error("a chunk marked neither final, intermediate nor aborted");
     Fill(size, deadline);
@@ -138,7 +140,8 @@ Chunk Tcp_Transport::Receive(Deadline deadline)
     if (chunk.type == "ERR") {
         Reader reader(chunk.bytes);
         reader.Read_Raw(Chunk_Header_Size);
-        throw Decode_Error_Body(reader, "the server ended the connection");
+        const Failure failure = Decode_Error_Body(reader, "the server ended the connection");
+        throw Connection_Ended(failure.Status(), failure.what());
     }
     return chunk;
 }

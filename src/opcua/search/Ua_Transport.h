@@ -61,10 +61,11 @@ class Tcp_Transport
 public:
     Tcp_Transport(Byte_Stream &stream, Buffer_Limits ours);
 
-    // Sends Hello and waits for Acknowledge; an ERR answer throws its failure.
+    // Sends Hello and waits for Acknowledge; an ERR answer throws its failure as
+    // Connection_Ended.
     void Connect(std::string_view endpoint_url, Deadline deadline);
     void Send(std::span<const uint8_t> chunk, Deadline deadline);
-    // The next whole chunk; an ERR chunk throws its failure.
+    // The next whole chunk; an ERR chunk throws its failure as Connection_Ended.
     Chunk Receive(Deadline deadline);
 
     const Buffer_Limits &Ours() const { return ours_; }

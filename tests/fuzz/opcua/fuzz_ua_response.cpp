@@ -8,6 +8,15 @@
 
 namespace {
 
+// The results the bytes announce are taken as those asked for, so that the decoder
+// reaches the elements behind the count.
+size_t Announced(const Ua::Reader &fields)
+{
+    Ua::Reader peek = fields;
+    const int32_t count = peek.Remaining() >= 4 ? peek.Read_Int32() : 0;
+    return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
 void Decode_Fields(uint32_t type, Ua::Reader &fields)
 {
     switch (type) {
@@ -25,10 +34,10 @@ void Decode_Fields(uint32_t type, Ua::Reader &fields)
         return;
     case Ua::Id::Browse_Response:
     case Ua::Id::Browse_Next_Response:
-        Ua::Read_Browse(fields);
+        Ua::Read_Browse(fields, Announced(fields));
         return;
     case Ua::Id::Read_Response:
-        Ua::Read_Read(fields);
+        Ua::Read_Read(fields, Announced(fields));
         return;
     default: {
         // Any other type still exercises one of the decoders.

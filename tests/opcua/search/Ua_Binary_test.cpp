@@ -3,7 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
+
+// The largest single allocation since the last reset: what a decoder holds for a
+// length it was given shows here, touched or not.
+static std::atomic<size_t> largest_allocation{0};
+
+void *operator new(std::size_t size)
+{
+    size_t largest = largest_allocation.load();
+    while (size > largest && !largest_allocation.compare_exchange_weak(largest, size)) {
+    }
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 using namespace Ua;
 
@@ -292,4 +319,58 @@ TEST(Ua_Status, Names_Of_Codes_Ignore_The_Flag_Bits)
     EXPECT_EQ(Status_Name(0x00000000), "Good");
     EXPECT_EQ(Status_Name(0x80100400), "BadTooManyOperations");
     EXPECT_EQ(Status_Name(0x80FF0000), "0x80FF0000");
+}
+
+TEST(Ua_Messages, Answers_With_More_Elements_Than_Asked_For_Are_Refused_Without_Holding_Them)
+{
+    // Each case is backed by enough bytes to pass the length check of its array;
+    // decoded, its elements would take hundreds of megabytes.
+    const struct
+    {
+        const char *what;
+        Bytes fields;
+        std::function<void(Reader &)> read;
+        const char *reason;
+    } cases[] = {
+        {"4000000 one-byte values for 3 reads",
+         [] {
+             Writer writer;
+             writer.Write_Array_Length(4000000);
+             writer.Write_Raw(Bytes(4000000)); // data values without any field
+             writer.Write_Int32(-1);
+             return writer.Take();
+         }(),
+         [](Reader &reader) { Read_Read(reader, 3); }, "an answer with 4000000 values for 3"},
+        {"200000 browse results for 2 nodes",
+         [] {
+             Writer writer;
+             writer.Write_Array_Length(200000);
+             writer.Write_Raw(Bytes(200000 * 12));
+             return writer.Take();
+         }(),
+         [](Reader &reader) { Read_Browse(reader, 2); }, "an answer with 200000 results for 2"},
+        {"1000000 references of which the first does not decode",
+         [] {
+             Writer writer;
+             writer.Write_Array_Length(1);
+             writer.Write_UInt32(Status::Good);
+             writer.Write_Null_Byte_String();
+             writer.Write_Array_Length(1000000);
+             writer.Write_Raw(Bytes(1000000 * 18, 0x3F)); // no node id is encoded so
+             return writer.Take();
+         }(),
+         [](Reader &reader) { Read_Browse(reader, 1); }, "does not decode"},
+    };
+    for (const auto &test : cases) {
+        Reader reader(test.fields);
+        largest_allocation = 0;
+        try {
+            test.read(reader);
+            ADD_FAILURE() << test.what;
+        } catch (const Decode_Error &failure) {
+            EXPECT_NE(std::string(failure.what()).find(test.reason), std::string::npos)
+                << test.what << ": " << failure.what();
+        }
+        EXPECT_LT(largest_allocation.load(), size_t(1) << 20) << test.what;
+    }
 }

@@ -271,11 +271,16 @@ protected:
                         "--max-nodes-per-browse", "20", "--max-continuation-points", "2",
                         "--hide-limits"},
             QString());
+        // A server that takes two reads at once, and says so.
+        narrow_ = std::make_unique<Node_Server>(
+            QStringLiteral("narrow"),
+            QStringList{"--variables", "2000", "--max-nodes-per-read", "2"}, QString());
         signing_ = std::make_unique<Node_Server>(
             QStringLiteral("signing"), QStringList{"--variables", "10", "--modes", "sign"},
             QString());
         started_ = plain_->Wait_Until_Listening() && tight_->Wait_Until_Listening() &&
-                   signing_->Wait_Until_Listening() && secure_->Wait_Until_Listening();
+                   narrow_->Wait_Until_Listening() && signing_->Wait_Until_Listening() &&
+                   secure_->Wait_Until_Listening();
         library_ =
             std::make_unique<OPC_UA_Search_Library>(QStringLiteral(SWT4410_DISCOVERY_LIBRARY));
         QString error;
@@ -289,6 +294,7 @@ protected:
     {
         secure_.reset();
         signing_.reset();
+        narrow_.reset();
         tight_.reset();
         plain_.reset();
         library_.reset();
@@ -316,15 +322,15 @@ protected:
     }
 
     static std::unique_ptr<QTemporaryDir> logs_, data_home_;
-    static std::unique_ptr<Node_Server> plain_, tight_, signing_, secure_;
+    static std::unique_ptr<Node_Server> plain_, tight_, narrow_, signing_, secure_;
     static std::unique_ptr<OPC_UA_Search_Library> library_;
     static bool started_;
     static std::vector<Line> anonymous_lines_;
 };
 
 std::unique_ptr<QTemporaryDir> Opc_Ua_Server::logs_, Opc_Ua_Server::data_home_;
-std::unique_ptr<Node_Server> Opc_Ua_Server::plain_, Opc_Ua_Server::tight_, Opc_Ua_Server::signing_,
-    Opc_Ua_Server::secure_;
+std::unique_ptr<Node_Server> Opc_Ua_Server::plain_, Opc_Ua_Server::tight_, Opc_Ua_Server::narrow_,
+    Opc_Ua_Server::signing_, Opc_Ua_Server::secure_;
 std::unique_ptr<OPC_UA_Search_Library> Opc_Ua_Server::library_;
 bool Opc_Ua_Server::started_ = false;
 std::vector<Line> Opc_Ua_Server::anonymous_lines_;
@@ -570,6 +576,13 @@ TEST_F(Opc_Ua_Server, Limits_The_Server_Does_Not_Tell_Halve_The_Batches_Until_Th
     EXPECT_LE(core.browse_batch, 20u);
     EXPECT_LE(core.read_batch, 30u);
     EXPECT_EQ(Lines_Of(core), Anonymous_Lines());
+}
+
+TEST_F(Opc_Ua_Server, A_Server_Taking_Fewer_Reads_Than_A_Variable_Has_Attributes_Is_Read_In_Full)
+{
+    const Ua::Scan_Result result = Ua::Scan_Server(Core_Settings(narrow_->Url()));
+    EXPECT_EQ(result.read_batch, 2u);
+    EXPECT_EQ(Lines_Of(result), Anonymous_Lines());
 }
 
 TEST_F(Opc_Ua_Server, Responses_Too_Large_For_Us_Halve_The_Batches)
