@@ -47,6 +47,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Step_Button_Width = 170;
@@ -302,17 +304,21 @@ void TFVelmoraFirmWare::Show_Update_Notice(bool newer)
 
 void TFVelmoraFirmWare::Word_Update_Notice()
 {
-    // A translation may be longer than the English text: it wraps, a little higher up,
-    // rather than running under the first title button.
+    // A translation may be longer than the English text. Rather than run under the
+    // first title button, it wraps beside the program's code and description, the
+    // full height of the title buttons.
     LL_Update->setWordWrap(false);
     LL_Update->move(Update_Notice_Left, Update_Notice_Top);
     Look::Set_Text(LL_Update, state_.Text(19));
-    const int room = Btn_Map->x() - Title_Button_Gap - Update_Notice_Left;
-    if (LL_Update->width() <= room)
+    const int right = Btn_Map->x() - Title_Button_Gap;
+    if (LL_Update->geometry().right() < right)
         return;
+    const int left = std::max({Update_Notice_Left, L_SW_Code->geometry().right(),
+                               L_SW_Desc->geometry().right()}) +
+                     Title_Button_Gap;
     LL_Update->setWordWrap(true);
-    LL_Update->setGeometry(Update_Notice_Left, Title_Button_Top, room,
-                           LL_Update->heightForWidth(room));
+    LL_Update->setGeometry(left, Title_Button_Top, right - left,
+                           LL_Update->heightForWidth(right - left));
 }
 
 void TFVelmoraFirmWare::LL_UpdateLinkClick()

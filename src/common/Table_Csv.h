@@ -22,7 +22,7 @@ struct Refusal
     Reason reason;
     int line = 0;   // of the file, from 1
     int column = 0; // of the file, from 1
-    QString field;
+    QString field = {};
     bool operator==(const Refusal &) const = default;
 };
 

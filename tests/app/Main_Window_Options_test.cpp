@@ -215,6 +215,7 @@ TEST_F(Main_Window_Options, TheUpdateNoticeKeepsClearOfTheTitleButtons)
             EXPECT_FALSE(notice.intersects(other->geometry())) << other->objectName().toStdString();
         EXPECT_GE(notice.height(), main.LL_Update->heightForWidth(notice.width()))
             << "the whole text shows";
+        EXPECT_LE(notice.bottom(), main.Btn_Map->geometry().bottom()) << "within the title band";
     }
 }
 
