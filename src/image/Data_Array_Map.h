@@ -54,7 +54,7 @@ enum class Problem
     Overlap,       // two that fill the same bits
     Not_Filled,    // taken from bytes that nothing fills
     Not_Fed,       // an OPC UA write variable on bytes no SNMP write row fills
-    Partly_Fed,    // an OPC UA write variable on bytes of which SNMP write rows fill some
+    Partly_Fed,    // an OPC UA write variable on bytes SNMP write rows fill only in part
     Outside_Array, // a position that is no place in the array
     Runs_Past_End, // starts inside the array and ends beyond it
 };
@@ -64,7 +64,7 @@ struct Finding
     Problem problem;
     Side side;
     QList<int> occupants; // the occupants concerned
-    int first_byte = 0;   // the bytes concerned; for Partly_Fed the first and last not fed
+    int first_byte = 0;   // the bytes concerned; for Not_Filled and Partly_Fed, one run unfilled
     int last_byte = 0;
 };
 
