@@ -124,13 +124,22 @@ int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &e
 
 int Print_Map(const QString &config_dir, QTextStream &out, QTextStream &err)
 {
+    // Missing project files count as empty, so a mistyped directory would print an
+    // empty map as if all were well.
+    if (!QFileInfo(config_dir).isDir()) {
+        err << "swt4410-cli: " << QDir::toNativeSeparators(config_dir)
+            << ": no such configuration directory\n";
+        return 1;
+    }
     QString error;
     const std::optional<Data_Array_Map::Map> map = Data_Array_Map::Read(config_dir, &error);
     if (!map) {
         err << "swt4410-cli: cannot read " << error << "\n";
         return 1;
     }
-    out << Data_Array_Map::Text(*map);
+    Text_Table texts;
+    texts.Build_English();
+    out << Data_Array_Map::Text(*map, texts);
     return 0;
 }
 

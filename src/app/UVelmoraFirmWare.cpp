@@ -47,11 +47,17 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Step_Button_Width = 170;
 constexpr int Step_Button_Height = 36;
 constexpr int Title_Button_Size = 50;
+constexpr int Title_Button_Top = 8;
+constexpr int Title_Button_Gap = 8;
+constexpr int Update_Notice_Left = 208;
+constexpr int Update_Notice_Top = 19;
 constexpr int Step_Spacing = 44;
 constexpr int First_Step_Top = 128;
 
@@ -71,7 +77,7 @@ QPushButton *Make_Title_Button(const char *name, Pictures::Kind picture, int lef
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, 8, Title_Button_Size, Title_Button_Size);
+    button->setGeometry(left, Title_Button_Top, Title_Button_Size, Title_Button_Size);
     button->setIcon(Pictures::Picture(picture, 32));
     button->setIconSize(QSize(32, 32));
     return button;
@@ -127,7 +133,7 @@ void TFVelmoraFirmWare::Create_Controls()
     Look::Set_Text(L_SW_Desc, state_.SW_Desc);
     LL_Update = new Click_Label(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
-    LL_Update->move(208, 19);
+    LL_Update->move(Update_Notice_Left, Update_Notice_Top);
     LL_Update->Show_As_Link(true);
     LL_Update->hide();
     connect(LL_Update, &Click_Label::Clicked, this, &TFVelmoraFirmWare::LL_UpdateLinkClick);
@@ -287,13 +293,32 @@ void TFVelmoraFirmWare::Timer_UpdateTimer()
 void TFVelmoraFirmWare::Show_Update_Notice(bool newer)
 {
     if (newer) {
-        Look::Set_Text(LL_Update, state_.Text(19));
+        Word_Update_Notice();
         LL_Update->show();
     } else {
         LL_Update->hide();
     }
     Timer_Update->setInterval(2 * 60 * 60 * 1000);
     Enable_Update_Timer();
+}
+
+void TFVelmoraFirmWare::Word_Update_Notice()
+{
+    // A translation may be longer than the English text. Rather than run under the
+    // first title button, it wraps beside the program's code and description, the
+    // full height of the title buttons.
+    LL_Update->setWordWrap(false);
+    LL_Update->move(Update_Notice_Left, Update_Notice_Top);
+    Look::Set_Text(LL_Update, state_.Text(19));
+    const int right = Btn_Map->x() - Title_Button_Gap;
+    if (LL_Update->geometry().right() < right)
+        return;
+    const int left = std::max({Update_Notice_Left, L_SW_Code->geometry().right(),
+                               L_SW_Desc->geometry().right()}) +
+                     Title_Button_Gap;
+    LL_Update->setWordWrap(true);
+    LL_Update->setGeometry(left, Title_Button_Top, right - left,
+                           LL_Update->heightForWidth(right - left));
 }
 
 void TFVelmoraFirmWare::LL_UpdateLinkClick()
@@ -325,7 +350,7 @@ void TFVelmoraFirmWare::Set_Lang()
     Btn_SNMP_MIB->setText(state_.Text(52));
     Look::Set_Hint(Btn_SNMP_MIB, state_.Text(53));
     if (!LL_Update->isHidden())
-        Look::Set_Text(LL_Update, state_.Text(19));
+        Word_Update_Notice();
     Show_Active_Configuration();
 }
 

@@ -150,6 +150,8 @@ private:
     void Enable_Update_Timer();
     void Show_Options();
     void Show_Update_Notice(bool newer);
+    // Text 19 into LL_Update, within the room left of the title buttons.
+    void Word_Update_Notice();
     void L_KorvexClick();
 
     Program_State state_;

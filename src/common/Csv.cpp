@@ -70,12 +70,29 @@ Read_Result Read(const QByteArray &bytes)
     QString field;
     bool quoted = false;
     bool line_has_content = false;
+    int text_line = 1;  // the line of the text at the current character
+    int line_start = 1; // the line of the text the current line began on
+    int quote_start = 0;
+    auto end_line = [&] {
+        if (line_has_content || !field.isEmpty()) {
+            line.append(field);
+            result.lines.append(line);
+            result.line_numbers.append(line_start);
+        }
+        line.clear();
+        field.clear();
+        line_has_content = false;
+    };
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
+        const bool crlf = c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n';
         if (quoted) {
             if (c != u'"') {
                 field += c;
+                // CR LF is one line end: its LF counts it.
+                if (c == u'\n' || (c == u'\r' && !crlf))
+                    ++text_line;
             } else if (i + 1 < size && text.at(i + 1) == u'"') {
                 field += u'"';
                 ++i;
@@ -86,31 +103,24 @@ Read_Result Read(const QByteArray &bytes)
         }
         if (c == u'"') {
             quoted = true;
+            quote_start = text_line;
             line_has_content = true;
         } else if (c == result.separator) {
             line.append(field);
             field.clear();
             line_has_content = true;
         } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            if (crlf)
                 ++i;
-            if (line_has_content || !field.isEmpty()) {
-                line.append(field);
-                result.lines.append(line);
-            }
-            line.clear();
-            field.clear();
-            line_has_content = false;
+            end_line();
+            line_start = ++text_line;
         } else {
             field += c;
         }
     }
     if (quoted)
-        result.error = QStringLiteral("a quoted field is not closed");
-    if (line_has_content || !field.isEmpty()) {
-        line.append(field);
-        result.lines.append(line);
-    }
+        result.unclosed_quote_line = quote_start;
+    end_line();
     return result;
 }
 

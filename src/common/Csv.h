@@ -15,8 +15,12 @@ QByteArray Write(const QList<QStringList> &lines, QChar separator = u';');
 struct Read_Result
 {
     QList<QStringList> lines;
+    // For each of `lines`, the line of the text it starts on, from 1: a quoted field
+    // may hold line ends, and blank lines are left out.
+    QList<int> line_numbers;
     QChar separator;
-    QString error; // empty when the text was read
+    // The line where a quoted field starts that is never closed; 0 when the text was read.
+    int unclosed_quote_line = 0;
 };
 
 // The separator is the one of ';' and ',' that the first line holds more of outside

@@ -36,6 +36,12 @@ constexpr int Import_CSV_Text = 1112;
 constexpr int CSV_Hint_Text = 1113;
 constexpr int Lines_Not_Taken_Text = 1114;
 constexpr int Replace_Rows_Text = 1115;
+constexpr int File_Too_Large_Text = 1119;
+constexpr int Unclosed_Quote_Text = 1120;
+constexpr int No_Row_Taken_Text = 1121;
+constexpr int More_Lines_Text = 1122;
+// The first lines not taken say enough; a long list would not fit on the screen.
+constexpr int Most_Lines_Listed = 20;
 const QString CSV_Filter = QStringLiteral("CSV (*.csv)");
 
 } // namespace
@@ -279,34 +285,44 @@ void Table_Editor::Import_CSV()
     QFile file(path);
     // A CSV of a table is small; a file much larger is not one.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path,
-                                     file.isOpen() ? QStringLiteral("the file is too large")
-                                                   : file.errorString()));
+        messages_.Error(
+            File_Message(state_.Texts, Cannot_Read_Text, path,
+                         file.isOpen() ? state_.Text(File_Too_Large_Text) : file.errorString()));
         return;
     }
     const Csv::Read_Result csv = Csv::Read(file.readAll());
-    if (!csv.error.isEmpty()) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Read_Text, path, csv.error));
+    if (csv.unclosed_quote_line > 0) {
+        messages_.Error(File_Message(
+            state_.Texts, Cannot_Read_Text, path,
+            Fill_Numbers(state_.Text(Unclosed_Quote_Text), {csv.unclosed_quote_line})));
         return;
     }
     Grid_Model &model = *Table(table);
-    const Table_Csv::Imported imported =
-        Table_Csv::Import(model.Declaration(), Data_Headers(table), csv.lines, model.Last_Row());
-    if (!model.Rows_In_Use().isEmpty() &&
-        messages_.Question(state_.Text(Replace_Rows_Text)) != Messenger::Answer::Yes)
+    const Table_Csv::Imported imported = Table_Csv::Import(
+        model.Declaration(), Data_Headers(table), csv.lines, csv.line_numbers, model.Last_Row());
+    QStringList refused;
+    for (const Table_Csv::Refusal &refusal : imported.refused.mid(0, Most_Lines_Listed))
+        refused.append(Table_Csv::Refusal_Text(refusal, state_.Texts));
+    if (imported.refused.size() > Most_Lines_Listed)
+        refused.append(Fill_Numbers(state_.Text(More_Lines_Text),
+                                    {int(imported.refused.size()) - Most_Lines_Listed}));
+    // The user learns what the file lacks before deciding to replace rows with it.
+    if (imported.rows.isEmpty()) {
+        messages_.Warning(state_.Text(No_Row_Taken_Text) +
+                          (refused.isEmpty() ? QString() : u'\n' + refused.join(u'\n')));
+        return;
+    }
+    if (!refused.isEmpty())
+        messages_.Warning(state_.Text(Lines_Not_Taken_Text) + u'\n' + refused.join(u'\n'));
+    bool any_used = false;
+    for (int row = 1; row <= model.Last_Row() && !any_used; ++row)
+        any_used = model.Row_Is_Used(row);
+    if (any_used && messages_.Question(state_.Text(Replace_Rows_Text)) != Messenger::Answer::Yes)
         return;
     Row_Table rows = imported.rows;
     while (rows.size() < model.Last_Row())
         rows.append(Empty_Row(table));
     model.Set_Rows(1, rows);
-    if (!imported.refused.isEmpty()) {
-        // The first lines say enough; a long list would not fit on the screen.
-        const QStringList shown = imported.refused.mid(0, 20);
-        QString text = state_.Text(Lines_Not_Taken_Text) + u'\n' + shown.join(u'\n');
-        if (imported.refused.size() > shown.size())
-            text += QStringLiteral("\n(+%1)").arg(imported.refused.size() - shown.size());
-        messages_.Warning(text);
-    }
 }
 
 void Table_Editor::Save_Rows_And_Close(const QString &path, const QString &root,

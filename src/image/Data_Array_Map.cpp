@@ -1,6 +1,7 @@
 #include "Data_Array_Map.h"
 
 #include "common/Conversions.h"
+#include "language/Text_Table.h"
 #include "opcua/OPC_UA_Client_File.h"
 #include "snmp/SNMP_Tables.h"
 
@@ -16,36 +17,53 @@ namespace {
 
 constexpr qint64 Bits = qint64(Bytes) * 8;
 
-QString Side_Name(Side side)
+// Texts of the occupants' names: OPC UA read and write variables, SNMP read and write
+// objects.
+constexpr int OPC_UA_Read_Text = 1172;
+constexpr int OPC_UA_Write_Text = 1173;
+constexpr int SNMP_Read_Text = 1174;
+constexpr int SNMP_Write_Text = 1175;
+constexpr int Byte_Text = 1176;
+constexpr int Bytes_Range_Text = 1177;
+constexpr int Read_Overlap_Text = 1178;
+constexpr int Write_Overlap_Text = 1179;
+constexpr int Not_Filled_Text = 1180;
+constexpr int Not_Fed_Text = 1181;
+constexpr int Partly_Fed_Text = 1182;
+constexpr int Outside_Array_Text = 1183;
+constexpr int Runs_Past_End_Text = 1184;
+constexpr int Read_Side_Text = 1162;
+constexpr int Write_Side_Text = 1163;
+constexpr int Findings_Text = 1168;
+constexpr int No_Finding_Text = 1169;
+
+QString Bytes_Text(int first, int last, const Text_Table &texts)
 {
-    return side == Side::Read ? QStringLiteral("read") : QStringLiteral("write");
+    return first == last ? Fill_Numbers(texts.Get(Byte_Text), {first})
+                         : Fill_Numbers(texts.Get(Bytes_Range_Text), {first, last});
 }
 
-QString Bytes_Text(int first, int last)
+// Places an occupant on its side, or notes that it has no place in the array. One that
+// starts inside but is too long takes the bytes up to the end, so that what it would
+// overwrite there still shows.
+void Place(Map &map, const Occupant &occupant, bool starts_inside)
 {
-    return first == last ? QStringLiteral("byte %1").arg(first)
-                         : QStringLiteral("bytes %1-%2").arg(first).arg(last);
-}
-
-// Places an occupant on its side, or notes that it has no place in the array.
-void Place(Map &map, Side side, const Occupant &occupant, bool fits)
-{
-    Side_Map &side_map = side == Side::Read ? map.read : map.write;
+    Side_Map &side_map = occupant.side == Side::Read ? map.read : map.write;
     const int index = int(side_map.occupants.size());
     side_map.occupants.append(occupant);
-    side_map.occupants.last().placed = fits;
-    if (!fits) {
-        map.findings.append({Problem::Outside_Array,
-                             side,
-                             {index},
-                             0,
-                             0,
-                             occupant.name + QStringLiteral(" has no place in the %1 bytes of the "
-                                                            "array")
-                                                 .arg(Bytes)});
+    Occupant &placed = side_map.occupants.last();
+    placed.placed = starts_inside;
+    if (!starts_inside) {
+        map.findings.append({Problem::Outside_Array, occupant.side, {index}, 0, 0});
         return;
     }
-    for (int byte = occupant.First_Byte(); byte <= occupant.Last_Byte(); ++byte)
+    if (placed.first_bit + placed.bit_count > Bits) {
+        placed.runs_past = true;
+        placed.bit_count = Bits - placed.first_bit;
+        map.findings.append(
+            {Problem::Runs_Past_End, occupant.side, {index}, placed.First_Byte(), Bytes - 1});
+    }
+    for (int byte = placed.First_Byte(); byte <= placed.Last_Byte(); ++byte)
         side_map.on_byte[byte].append(index);
 }
 
@@ -64,16 +82,16 @@ void Add_OPC_UA(Map &map, const QList<TOPC_UA_Server> &servers)
                 const qint64 position = Conversions::Str_To_Int(variable.Position, -1);
                 const int length = GetLenVarType(variable.VarType());
                 Occupant occupant;
+                occupant.side = side;
                 occupant.from_opc_ua = true;
                 occupant.fills = side == Side::Read;
-                occupant.name = QStringLiteral("OPC UA server %1 %2 variable %3 \"%4\" (%5)")
-                                    .arg(s + 1)
-                                    .arg(Side_Name(side))
-                                    .arg(v + 1)
-                                    .arg(variable.DispalyName, variable.VarType());
+                occupant.server = s + 1;
+                occupant.number = v + 1;
+                occupant.label = variable.DispalyName;
+                occupant.type = variable.VarType();
                 occupant.first_bit = position * 8;
                 occupant.bit_count = qint64(length) * 8;
-                Place(map, side, occupant, position >= 0 && position + length <= Bytes);
+                Place(map, occupant, position >= 0 && position < Bytes && length > 0);
             }
         }
     }
@@ -99,16 +117,15 @@ void Add_SNMP(Map &map, const Row_Table &rows, Side side)
         const qint64 bit = is_int ? Conversions::Str_To_Int(row.value(c.bit - 1), 0) : 0;
         const qint64 count = Conversions::Str_To_Int(row.value(c.count - 1), -1);
         Occupant occupant;
+        occupant.side = side;
         occupant.fills = !read;
-        occupant.name = QStringLiteral("SNMP %1 object %2 \"%3\"")
-                            .arg(Side_Name(side))
-                            .arg(object)
-                            .arg(row.value(c.description - 1));
+        occupant.number = object;
+        occupant.label = row.value(c.description - 1);
         occupant.first_bit = position * 8 + bit;
         occupant.bit_count = is_int ? count : count * 8;
-        const bool fits = position >= 0 && bit >= 0 && bit < 8 && count > 0 &&
-                          occupant.first_bit + occupant.bit_count <= Bits;
-        Place(map, side, occupant, fits);
+        const bool starts_inside =
+            position >= 0 && bit >= 0 && bit < 8 && count > 0 && occupant.first_bit < Bits;
+        Place(map, occupant, starts_inside);
     }
 }
 
@@ -132,14 +149,8 @@ void Find_Overlaps(Map &map, Side side)
                     continue; // the same byte, other bits
                 const int first_byte = int(from / 8);
                 const int last_byte = int((to - 1) / 8);
-                map.findings.append({Problem::Overlap,
-                                     side,
-                                     {on.at(a), on.at(b)},
-                                     first_byte,
-                                     last_byte,
-                                     QStringLiteral("%1 and %2 both fill %3 of the %4 side")
-                                         .arg(first.name, second.name,
-                                              Bytes_Text(first_byte, last_byte), Side_Name(side))});
+                map.findings.append(
+                    {Problem::Overlap, side, {on.at(a), on.at(b)}, first_byte, last_byte});
             }
         }
     }
@@ -160,36 +171,29 @@ void Find_Unfilled(Map &map, Side side)
         const Occupant &taker = side_map.occupants.at(index);
         if (taker.fills || !taker.placed)
             continue;
-        QList<int> empty;
+        // One finding per run of bytes nothing fills, so that each names only those.
+        QList<std::pair<int, int>> empty;
         for (int byte = taker.First_Byte(); byte <= taker.Last_Byte(); ++byte) {
-            if (!Filled(side_map, byte))
-                empty.append(byte);
+            if (Filled(side_map, byte))
+                continue;
+            if (!empty.isEmpty() && empty.last().second == byte - 1)
+                empty.last().second = byte;
+            else
+                empty.append({byte, byte});
         }
         if (empty.isEmpty())
             continue;
-        const bool none_filled = empty.size() == taker.Last_Byte() - taker.First_Byte() + 1;
-        if (side == Side::Read) {
-            map.findings.append({Problem::Not_Filled,
-                                 side,
-                                 {index},
-                                 empty.first(),
-                                 empty.last(),
-                                 QStringLiteral("%1 reads %2, which no OPC UA read variable fills")
-                                     .arg(taker.name, Bytes_Text(empty.first(), empty.last()))});
-        } else if (none_filled) {
-            map.findings.append(
-                {Problem::Not_Fed,
-                 side,
-                 {index},
-                 taker.First_Byte(),
-                 taker.Last_Byte(),
-                 QStringLiteral("%1 (%2) is fed by no SNMP write object")
-                     .arg(taker.name, Bytes_Text(taker.First_Byte(), taker.Last_Byte()))});
-        }
+        const bool none_filled = empty.size() == 1 && empty.first().first == taker.First_Byte() &&
+                                 empty.first().second == taker.Last_Byte();
+        const Problem problem = side == Side::Read ? Problem::Not_Filled
+                                : none_filled      ? Problem::Not_Fed
+                                                   : Problem::Partly_Fed;
+        for (const auto &[first, last] : empty)
+            map.findings.append({problem, side, {index}, first, last});
     }
 }
 
-void Add_Runs(QString &text, const Side_Map &side_map)
+void Add_Runs(QString &text, const Side_Map &side_map, const Text_Table &texts)
 {
     int byte = 0;
     while (byte < Bytes) {
@@ -200,8 +204,9 @@ void Add_Runs(QString &text, const Side_Map &side_map)
         if (!on.isEmpty()) {
             QStringList names;
             for (int index : on)
-                names.append(side_map.occupants.at(index).name);
-            text += QStringLiteral("  %1: %2\n").arg(Bytes_Text(byte, last), names.join(u"; "));
+                names.append(Name(side_map.occupants.at(index), texts));
+            text +=
+                QStringLiteral("  %1: %2\n").arg(Bytes_Text(byte, last, texts), names.join(u"; "));
         }
         byte = last + 1;
     }
@@ -240,18 +245,55 @@ std::optional<Map> Read(const QString &config_dir, QString *error)
     return Build(servers, tables);
 }
 
-QString Text(const Map &map)
+QString Name(const Occupant &occupant, const Text_Table &texts)
 {
-    QString text = QStringLiteral("Read side (OPC UA read variables fill it, SNMP read objects "
-                                  "take from it):\n");
-    Add_Runs(text, map.read);
-    text += QStringLiteral("Write side (SNMP write objects fill it, OPC UA write variables take "
-                           "from it):\n");
-    Add_Runs(text, map.write);
-    text +=
-        map.findings.isEmpty() ? QStringLiteral("Findings: none\n") : QStringLiteral("Findings:\n");
+    const bool read = occupant.side == Side::Read;
+    if (occupant.from_opc_ua) {
+        return Fill_Numbers(texts.Get(read ? OPC_UA_Read_Text : OPC_UA_Write_Text),
+                            {occupant.server, occupant.number}) +
+               QStringLiteral(" \"%1\" (%2)").arg(occupant.label, occupant.type);
+    }
+    return Fill_Numbers(texts.Get(read ? SNMP_Read_Text : SNMP_Write_Text), {occupant.number}) +
+           QStringLiteral(" \"%1\"").arg(occupant.label);
+}
+
+QString Finding_Text(const Map &map, const Finding &finding, const Text_Table &texts)
+{
+    const Side_Map &side_map = map.Of(finding.side);
+    QStringList names;
+    for (int index : finding.occupants)
+        names.append(Name(side_map.occupants.at(index), texts));
+    const QString where =
+        Bytes_Text(finding.first_byte, finding.last_byte, texts) + QStringLiteral(": ");
+    switch (finding.problem) {
+    case Problem::Overlap:
+        return texts.Get(finding.side == Side::Read ? Read_Overlap_Text : Write_Overlap_Text) +
+               where + names.join(u"; ");
+    case Problem::Not_Filled:
+        return texts.Get(Not_Filled_Text) + where + names.join(u"; ");
+    case Problem::Not_Fed:
+        return texts.Get(Not_Fed_Text) + where + names.join(u"; ");
+    case Problem::Partly_Fed:
+        return texts.Get(Partly_Fed_Text) + where + names.join(u"; ");
+    case Problem::Outside_Array:
+        return Fill_Numbers(texts.Get(Outside_Array_Text), {Bytes}) + names.join(u"; ");
+    case Problem::Runs_Past_End:
+        return Fill_Numbers(texts.Get(Runs_Past_End_Text), {Bytes - 1}) + names.join(u"; ");
+    }
+    return names.join(u"; ");
+}
+
+QString Text(const Map &map, const Text_Table &texts)
+{
+    QString text = texts.Get(Read_Side_Text) + u'\n';
+    Add_Runs(text, map.read, texts);
+    text += texts.Get(Write_Side_Text) + u'\n';
+    Add_Runs(text, map.write, texts);
+    if (map.findings.isEmpty())
+        return text + texts.Get(No_Finding_Text) + u'\n';
+    text += texts.Get(Findings_Text) + QStringLiteral(":\n");
     for (const Finding &finding : map.findings)
-        text += QStringLiteral("  ") + finding.text + u'\n';
+        text += QStringLiteral("  ") + Finding_Text(map, finding, texts) + u'\n';
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include "opcua/TOPC_UA_Server.h"
 #include "snmp/SNMP_Trap_File.h"
 
+class Text_Table;
+
 #include <QList>
 #include <QString>
 
@@ -25,12 +27,17 @@ enum class Side
 
 struct Occupant
 {
+    Side side = Side::Read;
     bool from_opc_ua = false; // otherwise an SNMP row
     bool fills = false;       // puts values into the array (else takes them out)
-    QString name;             // e.g. "OPC UA server 1 read variable 2 \"Level\" (Int16)"
+    int server = 0;           // OPC UA: the server's number, from 1
+    int number = 0;           // the variable's number in its list, or the SNMP object's, from 1
+    QString label;            // the display name or the description
+    QString type;             // OPC UA: the data type
     qint64 first_bit = 0;     // from the start of the array
-    qint64 bit_count = 0;
-    bool placed = false; // false when its position is no place in the array
+    qint64 bit_count = 0;     // the bits inside the array
+    bool placed = false;      // false when its position is no place in the array
+    bool runs_past = false;   // it needs more bits than the array has after its start
     int First_Byte() const { return int(first_bit / 8); }
     int Last_Byte() const { return int((first_bit + bit_count - 1) / 8); }
 };
@@ -47,7 +54,9 @@ enum class Problem
     Overlap,       // two that fill the same bits
     Not_Filled,    // taken from bytes that nothing fills
     Not_Fed,       // an OPC UA write variable on bytes no SNMP write row fills
+    Partly_Fed,    // an OPC UA write variable on bytes SNMP write rows fill only in part
     Outside_Array, // a position that is no place in the array
+    Runs_Past_End, // starts inside the array and ends beyond it
 };
 
 struct Finding
@@ -55,9 +64,8 @@ struct Finding
     Problem problem;
     Side side;
     QList<int> occupants; // the occupants concerned
-    int first_byte = 0;
+    int first_byte = 0;   // the bytes concerned; for Not_Filled and Partly_Fed, one run unfilled
     int last_byte = 0;
-    QString text; // the finding in words
 };
 
 struct Map
@@ -74,7 +82,10 @@ Map Build(const QList<TOPC_UA_Server> &servers, const SNMP_Trap_File::Tables &sn
 // files count as empty); nothing when one cannot be read, with the file and why.
 std::optional<Map> Read(const QString &config_dir, QString *error);
 
-// The map as text: each side as runs of bytes with who is on them, then the findings.
-QString Text(const Map &map);
+// The words for an occupant, a finding, and the whole map: each side as runs of bytes
+// with who is on them, then the findings.
+QString Name(const Occupant &occupant, const Text_Table &texts);
+QString Finding_Text(const Map &map, const Finding &finding, const Text_Table &texts);
+QString Text(const Map &map, const Text_Table &texts);
 
 } // namespace Data_Array_Map

@@ -29,7 +29,8 @@ QColor Data_Array_View::Colour_Of(State state)
     return QColor(236, 236, 232);
 }
 
-void Data_Array_View::Show(const Data_Array_Map::Map &map, Data_Array_Map::Side side)
+void Data_Array_View::Show(const Data_Array_Map::Map &map, Data_Array_Map::Side side,
+                           const Text_Table &texts)
 {
     const Data_Array_Map::Side_Map &side_map = map.Of(side);
     for (int byte = 0; byte < Data_Array_Map::Bytes; ++byte) {
@@ -39,7 +40,7 @@ void Data_Array_View::Show(const Data_Array_Map::Map &map, Data_Array_Map::Side 
         for (int index : side_map.on_byte[byte]) {
             const Data_Array_Map::Occupant &occupant = side_map.occupants.at(index);
             (occupant.fills ? filled : taken) = true;
-            names.append(occupant.name);
+            names.append(Data_Array_Map::Name(occupant, texts));
         }
         states_[byte] = filled && taken ? State::Filled_And_Taken
                         : filled        ? State::Filled_Only

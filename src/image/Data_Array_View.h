@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class Text_Table;
+
 // One side of the internal data array as a grid of its bytes, each coloured by who
 // fills it and who takes from it; a byte's hint names them.
 class Data_Array_View : public QWidget
@@ -24,7 +26,7 @@ public:
 
     Data_Array_View(QWidget *parent);
 
-    void Show(const Data_Array_Map::Map &map, Data_Array_Map::Side side);
+    void Show(const Data_Array_Map::Map &map, Data_Array_Map::Side side, const Text_Table &texts);
     State State_Of(int byte) const { return states_.at(byte); }
     // The byte under a point of the widget, or -1.
     int Byte_At(const QPoint &point) const;

@@ -101,8 +101,8 @@ void TFData_Array_Map::Set_Lang()
         Legend.at(i)->setText(state_.Text(First_Legend_Text + i));
     L_Findings->setText(state_.Text(Findings_Text));
     Btn_Close->setText(state_.Text(Close_Text));
-    if (LB_Findings->count() == 1 && map_.findings.isEmpty())
-        LB_Findings->item(0)->setText(state_.Text(No_Finding_Text));
+    if (shown_)
+        Show_Map();
 }
 
 bool TFData_Array_Map::FormShow()
@@ -116,12 +116,18 @@ bool TFData_Array_Map::FormShow()
         return false;
     }
     map_ = *map;
-    Read_Side->Show(map_, Data_Array_Map::Side::Read);
-    Write_Side->Show(map_, Data_Array_Map::Side::Write);
+    shown_ = true;
+    Show_Map();
+    return true;
+}
+
+void TFData_Array_Map::Show_Map()
+{
+    Read_Side->Show(map_, Data_Array_Map::Side::Read, state_.Texts);
+    Write_Side->Show(map_, Data_Array_Map::Side::Write, state_.Texts);
     LB_Findings->clear();
     for (const Data_Array_Map::Finding &finding : map_.findings)
-        LB_Findings->addItem(finding.text);
+        LB_Findings->addItem(Data_Array_Map::Finding_Text(map_, finding, state_.Texts));
     if (map_.findings.isEmpty())
         LB_Findings->addItem(state_.Text(No_Finding_Text));
-    return true;
 }

@@ -36,8 +36,11 @@ public:
     QPushButton *Btn_Close;
 
 private:
+    void Show_Map();
+
     Program_State &state_;
     Messenger &messages_;
     Title_Band *title_;
     Data_Array_Map::Map map_;
+    bool shown_ = false; // a map was read: a change of language words it anew
 };

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -207,11 +208,11 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
     Erase_OPC_UA_Var_R_List();
     Erase_OPC_UA_Var_W_List();
     Ind_Server = Selected_Server();
-    // Rows typed while no server is selected would belong to none and be lost.
+    // Rows typed or imported while no server is selected would belong to none and be lost.
     const bool editable = Ind_Server >= 0;
     for (QWidget *control :
          std::initializer_list<QWidget *>{View(Read), View(Write), Btn_DelRow, Btn_InsRow,
-                                          Btn_CopyRow, Btn_PasteRow, Btn_AutoPosition})
+                                          Btn_CopyRow, Btn_PasteRow, Btn_AutoPosition, Btn_CSV})
         control->setEnabled(editable);
     if (!editable)
         return;
@@ -381,8 +382,8 @@ void TFOPC_UA_Client_Access::Scan_Server()
 void TFOPC_UA_Client_Access::Add_Scanned_Variables(QList<TOPC_UA_Variable> &list, Row_Table &held,
                                                    int column, int question, int too_many)
 {
-    const QList<TOPC_UA_Variable> marked = OPC_UA_Scan::Marked_Variables(
-        scan_server_.List_Var, scan_server_.Scan_Table->All_Rows(), column);
+    const QList<TOPC_UA_Variable> marked =
+        OPC_UA_Scan::Marked_Variables(scan_server_.List_Var, scan_server_.Chosen_Rows(), column);
     bool append = true;
     if (!list.isEmpty()) {
         const Messenger::Answer answer = messages_.Question_With_Cancel(state_.Text(question));

@@ -172,6 +172,10 @@ void TFOPC_UA_Scan_Server::FormShow()
         return;
     }
     List_Var.clear();
+    // A filter left from another server's scan would hide this one's variables.
+    E_Filter->clear();
+    CB_Filter_Type->setCurrentIndex(0);
+    CB_Filter_Access->setCurrentIndex(0);
     LWaiting->show();
     Enable_Buttons(false);
     Timer_Scan->start();
@@ -241,6 +245,18 @@ void TFOPC_UA_Scan_Server::Btn_SelectAllReadClick(int column, bool mark)
         if (!ACG_OPC_UA_Scan_Var->isRowHidden(row - 1))
             Scan_Table->Set_Cell(row, column, mark ? QStringLiteral("Y") : QStringLiteral("N"));
     }
+}
+
+Row_Table TFOPC_UA_Scan_Server::Chosen_Rows() const
+{
+    Row_Table rows = Scan_Table->All_Rows();
+    for (int row = 1; row <= rows.size(); ++row) {
+        if (!ACG_OPC_UA_Scan_Var->isRowHidden(row - 1))
+            continue;
+        for (int column : {OPC_UA_Scan::Read, OPC_UA_Scan::Write})
+            rows[row - 1][column - 1] = QStringLiteral("N");
+    }
+    return rows;
 }
 
 void TFOPC_UA_Scan_Server::Apply_Filter()

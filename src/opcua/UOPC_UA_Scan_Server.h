@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OPC_UA_Search_Library.h"
+#include "common/Grid_Declaration.h"
 #include "common/Window_Registry.h"
 
 #include <QDialog>
@@ -37,6 +38,9 @@ public:
     void Btn_SelectAllReadClick(int column, bool mark);
     // Hides the rows the filter does not let through.
     void Apply_Filter();
+    // The rows of the table as OK hands them over: a row the filter hides counts as
+    // marked for nothing, since the user cannot see what it would add.
+    Row_Table Chosen_Rows() const;
     // A scan is about to start or still running.
     bool Scan_Pending() const;
     OPC_UA_Search_Library &Library() { return library_; }

@@ -96,8 +96,15 @@ TEST(Cli, MapPrintsTheDataArrayAndItsFindings)
     const Run_Result result = Run_Cli({"map", dir.filePath("conf")});
     EXPECT_EQ(result.exit_code, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("  byte 7: SNMP read object 1 \"level\"\n"));
-    EXPECT_TRUE(result.out.contains(
-        "  SNMP read object 1 \"level\" reads byte 7, which no OPC UA read variable fills\n"));
+    EXPECT_TRUE(result.out.contains("  Read, but no OPC UA read variable fills byte 7: SNMP read "
+                                    "object 1 \"level\"\n"));
+
+    // Missing files count as empty: a mistyped directory must not pass for an empty map.
+    const Run_Result missing = Run_Cli({"map", dir.filePath("no such")});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.err.contains("no such configuration directory"))
+        << missing.err.toStdString();
 
     Write_File(dir.filePath("conf/OPC_UA_Client.xml"), "<OPC_UA_Client>");
     const Run_Result broken = Run_Cli({"map", dir.filePath("conf")});

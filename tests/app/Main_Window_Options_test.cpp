@@ -190,6 +190,35 @@ TEST_F(Main_Window_Options, PeriodicCheckShowsTheNoticeAndWaitsTwoHours)
     EXPECT_FALSE(main.LL_Update->isVisible());
 }
 
+TEST_F(Main_Window_Options, TheUpdateNoticeKeepsClearOfTheTitleButtons)
+{
+    Write_File(dir.filePath("Velmora.xml"), Settings("English", true, true));
+    Local_Http_Server newer(Local_Http_Server::Answer(200, "VER. 1.002"));
+    TFVelmoraFirmWare &main = Start();
+    main.show();
+    main.Version_Server.address = newer.Address();
+    main.Timer_UpdateTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.LL_Update->isVisible(); }, 5000));
+    // The English text, and one as long as a translation may make it.
+    const QStringList texts{
+        main.State().Text(19),
+        "Una nuova versione del programma è disponibile. Fare clic qui per maggiori dettagli"};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        main.State().Texts.Replace(19, text);
+        main.Set_Lang();
+        EXPECT_EQ(main.LL_Update->text(), text);
+        const QRect notice = main.LL_Update->geometry();
+        for (const QWidget *other :
+             std::initializer_list<const QWidget *>{main.Btn_Map, main.Btn_Info, main.Btn_Opz,
+                                                    main.Btn_Close, main.L_SW_Code, main.L_SW_Desc})
+            EXPECT_FALSE(notice.intersects(other->geometry())) << other->objectName().toStdString();
+        EXPECT_GE(notice.height(), main.LL_Update->heightForWidth(notice.width()))
+            << "the whole text shows";
+        EXPECT_LE(notice.bottom(), main.Btn_Map->geometry().bottom()) << "within the title band";
+    }
+}
+
 // Switching the check off while the server is being asked drops that question.
 TEST_F(Main_Window_Options, ACheckRunningWhenTheOptionsTurnItOffIsDropped)
 {

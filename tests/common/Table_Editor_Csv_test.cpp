@@ -1,3 +1,4 @@
+#include "common/Csv.h"
 #include "common/Grid_Model.h"
 #include "common/Table_Editor.h"
 #include "models/UReceiveCAN.h"
@@ -14,6 +15,7 @@
 #include "support/Files.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +33,19 @@ QString Value_For(const Grid_Column &column, int row)
     default:
         return QStringLiteral("r%1;\"x\"").arg(row);
     }
+}
+
+// `count` rows every cell of the table can hold.
+Row_Table Valid_Rows(const Grid_Model &model, int count)
+{
+    Row_Table rows;
+    for (int row = 1; row <= count; ++row) {
+        QStringList texts;
+        for (const Grid_Column &column : model.Declaration().columns)
+            texts.append(Value_For(column, row));
+        rows.append(texts);
+    }
+    return rows;
 }
 
 class Table_Editor_Csv : public Active_Configuration
@@ -63,13 +78,7 @@ TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
             SCOPED_TRACE(editor->objectName().toStdString() + " table " + std::to_string(table));
             editor->PC_Tables->setCurrentIndex(table);
             Grid_Model &model = *editor->Table(table);
-            Row_Table rows;
-            for (int row = 1; row <= 3; ++row) {
-                QStringList texts;
-                for (const Grid_Column &column : model.Declaration().columns)
-                    texts.append(Value_For(column, row));
-                rows.append(texts);
-            }
+            const Row_Table rows = Valid_Rows(model, 3);
             model.Set_Rows(1, rows);
             messages.save_names = {path};
             editor->Export_CSV();
@@ -93,6 +102,131 @@ TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
             QFile::remove(path);
         }
     }
+}
+
+TEST_F(Table_Editor_Csv, ImportReportsFirstAndAsksBeforeReplacingAnyUsedRow)
+{
+    Table_Editor &editor = *editors.front();
+    editor.FormShow();
+    Grid_Model &model = *editor.Table(0);
+    const int key = model.Declaration().key_column;
+    int text_column = 0; // a column that holds any text, for a field spanning lines
+    for (int column = 1; column < model.Column_Count() && text_column == 0; ++column) {
+        if (column != key && model.Declaration().Column(column).editor == Cell_Editor::Text)
+            text_column = column;
+    }
+    ASSERT_GT(text_column, 0);
+    const Row_Table valid = Valid_Rows(model, 2);
+    QStringList spanning = valid.at(1);
+    spanning[text_column - 1] = "two\nlines";
+    QStringList too_long = valid.at(0);
+    too_long.append("extra");
+    QStringList blank_key = valid.at(0); // used, yet not among the rows in use
+    blank_key[key - 1].clear();
+
+    using Answer = Messenger::Answer;
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        Row_Table before; // from row 1
+        QList<Answer> answers;
+        QStringList shown;  // the kinds of message, in order
+        QStringList report; // in the first message
+        bool replaced;
+    };
+    const QString none = state.Text(1121);
+    const QString refused = state.Text(1114);
+    const QList<Case> cases{
+        {"no line fits: said, and nothing asked or changed",
+         Csv::Write({too_long, too_long}),
+         {valid.at(0)},
+         {Answer::Yes},
+         {"warning"},
+         {none, "line 1: more fields than the table has columns", "line 2: more fields"},
+         false},
+        {"an empty file changes nothing either",
+         Csv::Write({}),
+         {valid.at(0)},
+         {},
+         {"warning"},
+         {none},
+         false},
+        {"the report comes before the question; its line is the file's line",
+         Csv::Write({valid.at(0), spanning, too_long}),
+         {valid.at(0)},
+         {Answer::No},
+         {"warning", "question"},
+         {refused, "line 4: more fields than the table has columns"},
+         false},
+        {"a used row below a blank key is asked about",
+         Csv::Write({valid.at(0)}),
+         {{}, {}, blank_key},
+         {Answer::No},
+         {"question"},
+         {state.Text(1115)},
+         false},
+        {"and replaced when the user agrees",
+         Csv::Write({valid.at(0)}),
+         {{}, {}, blank_key},
+         {Answer::Yes},
+         {"question"},
+         {state.Text(1115)},
+         true},
+        {"an empty table is filled without a question",
+         Csv::Write({valid.at(0), spanning}),
+         {},
+         {},
+         {},
+         {},
+         true},
+        {"a quoted field left open names its line",
+         "a;b\r\n\"open;\r\nc\r\n",
+         {valid.at(0)},
+         {},
+         {"error"},
+         {state.Text(1106), "a quoted field is not closed; it starts on line 2"},
+         false},
+    };
+    const QString path = dir.filePath("import.csv");
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        editor.FormShow();
+        model.Set_Rows(1, test.before);
+        const Row_Table before = model.All_Rows();
+        Write_File(path, test.file);
+        messages.shown.clear();
+        messages.open_names = {path};
+        messages.answers = test.answers;
+        editor.Import_CSV();
+        QStringList kinds;
+        for (const Recording_Messenger::Shown &shown : messages.shown) {
+            if (shown.kind != "open")
+                kinds.append(shown.kind);
+        }
+        EXPECT_EQ(kinds, test.shown);
+        const QString first = messages.shown.value(1).text;
+        for (const QString &part : test.report)
+            EXPECT_TRUE(first.contains(part)) << first.toStdString();
+        if (test.replaced)
+            EXPECT_EQ(model.Rows_In_Use(), Csv::Read(test.file).lines);
+        else
+            EXPECT_EQ(model.All_Rows(), before);
+    }
+}
+
+TEST_F(Table_Editor_Csv, OPC_UA_TablesTakeACsvOnlyForASelectedServer)
+{
+    // The tables show the selected server's variables; rows imported for no server
+    // would be dropped at the next commit.
+    auto &editor = static_cast<TFOPC_UA_Client_Access &>(*editors.at(1));
+    editor.FormShow();
+    EXPECT_FALSE(editor.Btn_CSV->isEnabled());
+    editor.OPC_UA_Server_List = {TOPC_UA_Server{}};
+    editor.Show_OPC_UA_Server_List();
+    editor.Select_Server_Row(1);
+    editor.Show_OPC_UA_Var_List();
+    EXPECT_TRUE(editor.Btn_CSV->isEnabled());
 }
 
 } // namespace

@@ -49,6 +49,16 @@ TEST_F(Data_Array_Map_Window, DrawsBothSidesLegiblyAndListsTheFindings)
     EXPECT_EQ(window.Read_Side->State_Of(600), Data_Array_View::State::Taken_Not_Filled);
     EXPECT_EQ(window.Write_Side->State_Of(4), Data_Array_View::State::Taken_Not_Filled);
     EXPECT_EQ(window.LB_Findings->count(), 3);
+    EXPECT_EQ(window.LB_Findings->item(1)->text(),
+              "Fed by no SNMP write object, bytes 4-7: OPC UA server 1 write variable 2 \"v1\" "
+              "(Float)");
+    // The findings are worded in the language of the moment.
+    state.Texts.Replace(1181, "Nessun oggetto SNMP scrive qui, ");
+    state.Texts.Replace(1173, "Server OPC UA %d variabile di scrittura %d");
+    window.Set_Lang();
+    EXPECT_EQ(window.LB_Findings->item(1)->text(),
+              "Nessun oggetto SNMP scrive qui, bytes 4-7: Server OPC UA 1 variabile di scrittura 2 "
+              "\"v1\" (Float)");
 
     // A picture to look at, kept beside the test program.
     const QString artifacts = QDir(QCoreApplication::applicationDirPath()).filePath("artifacts");

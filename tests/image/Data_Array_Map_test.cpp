@@ -1,4 +1,5 @@
 #include "image/Data_Array_Map.h"
+#include "language/Text_Table.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,21 @@ QStringList Write_Row(const QString &type, const QString &position, const QStrin
     return {"Y", "Private", type, position, bit, count, description, "None", ""};
 }
 
+const Text_Table &English()
+{
+    static const Text_Table texts = [] {
+        Text_Table table;
+        table.Build_English();
+        return table;
+    }();
+    return texts;
+}
+
 QStringList Texts(const Map &map)
 {
     QStringList texts;
     for (const Finding &finding : map.findings)
-        texts.append(finding.text);
+        texts.append(Finding_Text(map, finding, English()));
     return texts;
 }
 
@@ -45,10 +56,12 @@ TEST(Data_Array_Map, ShowsWhoFillsAndTakesEachByteAndWhatDoesNotFit)
 {
     TOPC_UA_Server server;
     server.Enable = true;
-    server.Var_List_R = {Variable("level", "Int16", "0"), Variable("flow", "Float", "2"),
-                         Variable("late", "Int16", "4"), Variable("off", "Int32", "8", false),
-                         Variable("far", "Double", "1496")};
-    server.Var_List_W = {Variable("set", "Int8", "10"), Variable("speed", "Int32", "20")};
+    server.Var_List_R = {Variable("level", "Int16", "0"),   Variable("flow", "Float", "2"),
+                         Variable("late", "Int16", "4"),    Variable("off", "Int32", "8", false),
+                         Variable("far", "Double", "1496"), Variable("edge", "Int16", "1498"),
+                         Variable("beyond", "Int8", "1500")};
+    server.Var_List_W = {Variable("set", "Int8", "10"), Variable("speed", "Int32", "20"),
+                         Variable("part", "Int32", "30")};
     TOPC_UA_Server disabled = server;
     disabled.Enable = false;
     SNMP_Trap_File::Tables snmp;
@@ -56,30 +69,39 @@ TEST(Data_Array_Map, ShowsWhoFillsAndTakesEachByteAndWhatDoesNotFit)
                  Read_Row("String", "100", "0", "4", "name"),
                  Read_Row("Int", "5", "4", "8", "half")};
     snmp.write = {Write_Row("Int", "10", "0", "4", "low"), Write_Row("Int", "10", "4", "4", "high"),
-                  Write_Row("Int", "10", "2", "4", "mid")};
+                  Write_Row("Int", "10", "2", "4", "mid"), Write_Row("Int", "31", "0", "24", "two"),
+                  Write_Row("String", "1499", "0", "3", "tail")};
     const Map map = Build({server, disabled}, snmp);
 
-    EXPECT_EQ(map.read.on_byte[0], (QList<int>{0, 4})) << "bytes 0-1: level and SNMP object 1";
+    EXPECT_EQ(map.read.on_byte[0], (QList<int>{0, 6})) << "bytes 0-1: level and SNMP object 1";
     EXPECT_TRUE(map.read.on_byte[8].isEmpty()) << "a disabled variable takes no place";
-    EXPECT_EQ(map.read.occupants.size(), 7) << "the disabled server brings nothing";
+    EXPECT_EQ(map.read.occupants.size(), 9) << "the disabled server brings nothing";
+    EXPECT_EQ(map.read.on_byte[1499], (QList<int>{3, 4})) << "the part inside the array counts";
     EXPECT_EQ(
         Texts(map),
         (QStringList{
-            "OPC UA server 1 read variable 5 \"far\" (Double) has no place in the 1500 bytes of "
-            "the "
-            "array",
-            "OPC UA server 1 read variable 2 \"flow\" (Float) and OPC UA server 1 read variable 3 "
-            "\"late\" (Int16) both fill bytes 4-5 of the read side",
-            "SNMP read object 2 \"name\" reads bytes 100-103, which no OPC UA read variable fills",
-            "SNMP read object 3 \"half\" reads byte 6, which no OPC UA read variable fills",
-            "SNMP write object 1 \"low\" and SNMP write object 3 \"mid\" both fill byte 10 of the "
-            "write side",
-            "SNMP write object 2 \"high\" and SNMP write object 3 \"mid\" both fill byte 10 of the "
-            "write side",
-            "OPC UA server 1 write variable 2 \"speed\" (Int32) (bytes 20-23) is fed by no SNMP "
-            "write object"}));
+            "Runs past byte 1499, the end of the array; only the part inside is mapped: OPC UA "
+            "server 1 read variable 5 \"far\" (Double)",
+            "No place in the 1500 bytes of the array: OPC UA server 1 read variable 7 \"beyond\" "
+            "(Int8)",
+            "Runs past byte 1499, the end of the array; only the part inside is mapped: SNMP "
+            "write object 5 \"tail\"",
+            "Filled twice on the read side, bytes 4-5: OPC UA server 1 read variable 2 \"flow\" "
+            "(Float); OPC UA server 1 read variable 3 \"late\" (Int16)",
+            "Filled twice on the read side, bytes 1498-1499: OPC UA server 1 read variable 5 "
+            "\"far\" (Double); OPC UA server 1 read variable 6 \"edge\" (Int16)",
+            "Read, but no OPC UA read variable fills bytes 100-103: SNMP read object 2 \"name\"",
+            "Read, but no OPC UA read variable fills byte 6: SNMP read object 3 \"half\"",
+            "Filled twice on the write side, byte 10: SNMP write object 1 \"low\"; SNMP write "
+            "object 3 \"mid\"",
+            "Filled twice on the write side, byte 10: SNMP write object 2 \"high\"; SNMP write "
+            "object 3 \"mid\"",
+            "Fed by no SNMP write object, bytes 20-23: OPC UA server 1 write variable 2 \"speed\" "
+            "(Int32)",
+            "Fed only in part, no SNMP write object fills byte 30: OPC UA server 1 write variable "
+            "3 \"part\" (Int32)"}));
 
-    const QString text = Text(map);
+    const QString text = Text(map, English());
     EXPECT_TRUE(
         text.contains("  bytes 0-1: OPC UA server 1 read variable 1 \"level\" (Int16); SNMP "
                       "read object 1 \"level\"\n"));
@@ -91,7 +113,7 @@ TEST(Data_Array_Map, AnEmptyConfigurationHasNothingToSay)
 {
     const Map map = Build({}, {});
     EXPECT_TRUE(map.findings.isEmpty());
-    EXPECT_TRUE(Text(map).endsWith("Findings: none\n"));
+    EXPECT_TRUE(Text(map, English()).endsWith(English().Get(1169) + "\n"));
 }
 
 } // namespace

@@ -167,6 +167,43 @@ TEST_F(OPC_UA_Scan_Test, TheFilterShowsMatchingRowsAndMarksOnlyThose)
     EXPECT_EQ(editor.OPC_UA_Server_List.at(0).Var_List_R.at(0).DispalyName, "Var_1254");
 }
 
+TEST_F(OPC_UA_Scan_Test, OKAddsOnlyTheMarkedRowsInSightAndANewScanShowsAll)
+{
+    When_Scanned([this] {
+        // The marks preset from the access levels stay on every row; the filter shows
+        // Var_129 and Var_1290 to Var_1299.
+        scan.E_Filter->setText("var_129");
+        scan.Btn_OK->click();
+    });
+    editor.Btn_Scan_Server->click();
+    auto names = [](const QList<TOPC_UA_Variable> &list) {
+        QStringList names;
+        for (const TOPC_UA_Variable &variable : list)
+            names.append(variable.DispalyName);
+        return names;
+    };
+    const TOPC_UA_Server &server = editor.OPC_UA_Server_List.at(0);
+    // Access 1 is read only, 2 write only, 0 and 3 both.
+    EXPECT_EQ(names(server.Var_List_R),
+              (QStringList{"Var_129", "Var_1291", "Var_1292", "Var_1293", "Var_1295", "Var_1296",
+                           "Var_1297", "Var_1299"}));
+    EXPECT_EQ(names(server.Var_List_W),
+              (QStringList{"Var_1290", "Var_1291", "Var_1292", "Var_1294", "Var_1295", "Var_1296",
+                           "Var_1298", "Var_1299"}));
+
+    When_Scanned([this] {
+        EXPECT_TRUE(scan.E_Filter->text().isEmpty());
+        int hidden = 0;
+        for (int row = 1; row <= scan.Scan_Table->Last_Row(); ++row)
+            hidden += scan.ACG_OPC_UA_Scan_Var->isRowHidden(row - 1) ? 1 : 0;
+        EXPECT_EQ(hidden, 0);
+        scan.Btn_Cancel->click();
+    });
+    scan.CB_Filter_Type->setCurrentText("Float"); // left set by an earlier scan
+    editor.Btn_Scan_Server->click();
+    EXPECT_EQ(scan.CB_Filter_Type->currentIndex(), 0);
+}
+
 TEST_F(OPC_UA_Scan_Test, CancelAndTheAppendQuestionsKeepTheUserInCharge)
 {
     When_Scanned([this] { scan.Btn_Cancel->click(); });
