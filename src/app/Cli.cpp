@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <algorithm>
 #include <optional>
 
 namespace Cli {
@@ -56,30 +55,39 @@ const char *const Usage =
 // The latest moment whose year still has four digits.
 constexpr qint64 Last_Epoch_Second = 253402300799; // 9999-12-31 23:59:59 UTC
 
-// SOURCE_DATE_EPOCH, the reproducible-builds convention, else the local clock; nothing
-// when the variable holds no number of seconds.
-std::optional<QDateTime> Stamp(QTextStream &err)
+// How a command takes a SOURCE_DATE_EPOCH that is set but empty.
+enum class Empty_Epoch
+{
+    Refused,
+    Unset
+};
+
+// The reproducible-builds convention: a file generated with SOURCE_DATE_EPOCH set carries
+// that time, so that the same input gives the same bytes; without it, the local clock.
+// Nothing when the variable holds anything but a count of seconds whose year has four
+// digits, the widest that the stamps of our files can show.
+std::optional<QDateTime> Source_Date(Empty_Epoch empty)
 {
     const char *const name = "SOURCE_DATE_EPOCH";
-    if (!qEnvironmentVariableIsSet(name))
-        return QDateTime::currentDateTime();
     const QString text = qEnvironmentVariable(name);
+    if (!qEnvironmentVariableIsSet(name) || (text.isEmpty() && empty == Empty_Epoch::Unset))
+        return QDateTime::currentDateTime();
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
     bool ok = false;
     const qint64 seconds = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
-    if (!ok || seconds > Last_Epoch_Second) {
-        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970: '" << text
-            << "'\n";
+    if (!ok || seconds > Last_Epoch_Second)
         return std::nullopt;
-    }
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 int Write_Eds(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
-    const std::optional<QDateTime> now = Stamp(err);
-    if (!now)
+    const std::optional<QDateTime> now = Source_Date(Empty_Epoch::Refused);
+    if (!now) {
+        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970: '"
+            << qEnvironmentVariable("SOURCE_DATE_EPOCH") << "'\n";
         return 2;
+    }
     const QDir dir(config_dir);
     const std::optional<EDS_File::Failure> failure =
         EDS_File::Build(dir.filePath(QStringLiteral("PDO_CANopen.xml")),
@@ -171,25 +179,9 @@ int Compile(const QString &config_dir, QTextStream &err)
     return 0;
 }
 
-// The reproducible-builds convention: a file generated with SOURCE_DATE_EPOCH set
-// carries that time, so that the same input gives the same bytes. Nothing when the
-// variable holds anything but a count of seconds.
-std::optional<QDateTime> EDE_Stamp_Time()
-{
-    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
-    if (epoch.isEmpty())
-        return QDateTime::currentDateTime();
-    const bool digits = epoch.size() <= 15 && std::all_of(epoch.begin(), epoch.end(), [](char c) {
-                            return c >= '0' && c <= '9';
-                        });
-    if (!digits)
-        return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(epoch.toLongLong(), Qt::UTC);
-}
-
 int Write_EDE(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
-    const std::optional<QDateTime> written = EDE_Stamp_Time();
+    const std::optional<QDateTime> written = Source_Date(Empty_Epoch::Unset);
     if (!written) {
         err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds: "
             << qgetenv("SOURCE_DATE_EPOCH") << "\n";

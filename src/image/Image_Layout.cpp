@@ -4,9 +4,24 @@ namespace Image_Layout {
 
 namespace {
 
+// Calls `take` with the code of each character of `text`. A character beyond U+FFFF is
+// one character, although QString holds it in two units; a lone surrogate unit stands
+// for itself.
+template <typename Take> void For_Each_Character(QStringView text, Take take)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        take(code);
+    }
+}
+
 qint64 Stored_Length(const QString &text)
 {
-    return text.isEmpty() ? 0 : text.size() + 1; // a stored text ends with a zero byte
+    return text.isEmpty() ? 0 : Text_Length(text) + 1; // a stored text ends with a zero byte
 }
 
 bool Stores_Identifier(const TOPC_UA_Var &variable)
@@ -19,14 +34,24 @@ const QString &Identifier_Text(const TOPC_UA_Var &variable)
     return variable.identifierType == 3 ? variable.Astring : variable.byteString;
 }
 
-// Appends the text's bytes, one per UTF-16 unit (its low 8 bits).
+uint32_t &Identifier_Add(TOPC_UA_Var &variable)
+{
+    return variable.identifierType == 3 ? variable.Astring_add : variable.byteString_add;
+}
+
 void Append_Text(QByteArray &buffer, const QString &text)
 {
-    for (QChar c : text)
-        buffer.append(char(c.unicode() & 0xFF));
+    For_Each_Character(text, [&buffer](char32_t code) { buffer.append(char(code & 0xFF)); });
 }
 
 } // namespace
+
+qint64 Text_Length(QStringView text)
+{
+    qint64 length = 0;
+    For_Each_Character(text, [&length](char32_t) { ++length; });
+    return length;
+}
 
 namespace Bank1 {
 
@@ -84,8 +109,13 @@ void Put_U32(QByteArray &buffer, int offset, uint32_t value)
 
 void Put_Text(QByteArray &buffer, int offset, int width, const QString &text)
 {
-    for (int i = 0; i < width; ++i)
-        Put_U8(buffer, offset + i, i < text.size() ? text.at(i).unicode() : 0);
+    int filled = 0;
+    For_Each_Character(text, [&](char32_t code) {
+        if (filled < width)
+            Put_U8(buffer, offset + filled++, code);
+    });
+    for (; filled < width; ++filled)
+        Put_U8(buffer, offset + filled, 0);
 }
 
 void Put_Address(QByteArray &buffer, int offset, const std::array<uint8_t, 4> &address)
@@ -136,7 +166,7 @@ qint64 TOPC_UA_Main::Size() const
             strings += Stored_Length(text);
         for (const TOPC_UA_Var &variable : server.requests) {
             if (Stores_Identifier(variable))
-                strings += Identifier_Text(variable).size();
+                strings += Text_Length(Identifier_Text(variable));
         }
     }
     return size + strings;
@@ -153,23 +183,21 @@ void TOPC_UA_Main::Assign_Addresses(uint32_t base)
     // The string area starts with the empty text, which every empty text points to.
     const uint32_t empty = cursor;
     uint32_t next = empty + 1;
-    auto place = [&](const QString &text, uint32_t &address) {
+    auto place = [&](const QString &text, uint32_t &address, qint64 stored_length) {
         address = text.isEmpty() ? empty : next;
-        next += uint32_t(Stored_Length(text));
+        next += uint32_t(stored_length);
     };
-    place(ntp_address, ntp_address_add);
+    place(ntp_address, ntp_address_add, Stored_Length(ntp_address));
     for (TOPC_UA_Server_Entry &server : opcua_server) {
         for (int i = 0; i < Server_Text_Count; ++i)
-            place(server.texts[i], server.text_adds[i]);
+            place(server.texts[i], server.text_adds[i], Stored_Length(server.texts[i]));
     }
+    // Identifiers carry their length in the entry, so no zero byte ends them.
     for (TOPC_UA_Server_Entry &server : opcua_server) {
         for (TOPC_UA_Var &variable : server.requests) {
-            if (variable.identifierType == 3) {
-                variable.Astring_add = next;
-                next += uint32_t(variable.Astring.size());
-            } else if (variable.identifierType == 5) {
-                variable.byteString_add = next;
-                next += uint32_t(variable.byteString.size());
+            if (Stores_Identifier(variable)) {
+                const QString &text = Identifier_Text(variable);
+                place(text, Identifier_Add(variable), Text_Length(text));
             }
         }
     }
@@ -211,7 +239,7 @@ QByteArray TOPC_UA_Main::Pack() const
                 Put_U32(section, at + 4, variable.numeric);
                 break;
             case 3:
-                Put_U32(section, at + 4, uint32_t(variable.Astring.size()));
+                Put_U32(section, at + 4, uint32_t(Text_Length(variable.Astring)));
                 Put_U32(section, at + 8, variable.Astring_add);
                 break;
             case 4:
@@ -222,7 +250,7 @@ QByteArray TOPC_UA_Main::Pack() const
                     Put_U8(section, at + 12 + i, variable.Guid.data4[i]);
                 break;
             case 5:
-                Put_U32(section, at + 4, uint32_t(variable.byteString.size()));
+                Put_U32(section, at + 4, uint32_t(Text_Length(variable.byteString)));
                 Put_U32(section, at + 8, variable.byteString_add);
                 break;
             default:

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/Conversions.h"
+#include "snmp/SNMP_Tables.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -19,8 +21,9 @@ inline constexpr int Bank_Buffer_Size = 0x20000;
 inline constexpr uint32_t Bank1_Device_Address = 0x07000;
 inline constexpr uint32_t Bank2_Device_Address = 0xA0000;
 
-// Bank 2: the SNMP read table, the SNMP write table, then the OPC UA section.
-inline constexpr int Table_Records = 256;
+// Bank 2: the SNMP read table, the SNMP write table, then the OPC UA section. A table
+// holds a record for every row the SNMP access editor has.
+inline constexpr int Table_Records = SNMP_Tables::Rows;
 inline constexpr int Access_Record_Size = 48;
 inline constexpr int Table_Size = Table_Records * Access_Record_Size;
 inline constexpr uint32_t Read_Table_Address = Bank2_Device_Address;
@@ -82,8 +85,12 @@ void Seal(QByteArray &bank1);
 bool Has_Valid_Check_Sum(const QByteArray &bank1);
 } // namespace Bank1
 
-// Little-endian numbers and fixed-width texts at an offset of a buffer. A text keeps
-// the low 8 bits of each UTF-16 unit, is padded with zero bytes and cut to `width`.
+// A text takes one byte per character, the low 8 bits of its code; characters beyond
+// U+FFFF count once. This is its length in the image.
+qint64 Text_Length(QStringView text);
+
+// Little-endian numbers and fixed-width texts at an offset of a buffer. A text is
+// padded with zero bytes and cut to `width` characters.
 void Put_U8(QByteArray &buffer, int offset, uint32_t value);
 void Put_U16(QByteArray &buffer, int offset, uint32_t value);
 void Put_U32(QByteArray &buffer, int offset, uint32_t value);

@@ -254,8 +254,8 @@ std::optional<Compile_Failure> Read_OPC_UA_Client(const QString &path, TOPC_UA_M
 // The file attributes of one table's row, named by its column declarations.
 struct Row_Attributes
 {
-    QString enable, community_name, type, on_change, on_command, on_timer, time, position, bit,
-        num_bits, description, ip_address, conversion;
+    QString community_name, type, on_change, on_command, on_timer, time, position, bit, num_bits,
+        description, ip_address, conversion;
 };
 
 Row_Attributes Read_Row_Attributes()
@@ -263,10 +263,9 @@ Row_Attributes Read_Row_Attributes()
     using namespace SNMP_Tables;
     const Grid_Declaration &table = Read_Table();
     auto name = [&table](int column) { return table.Column(column).attribute; };
-    return {name(R_Enable),     name(R_Community_Name), name(R_Type),        name(R_On_Change),
-            name(R_On_Command), name(R_On_Timer),       name(R_Time),        name(R_Position),
-            name(R_Bit),        name(R_NumBits),        name(R_Description), name(R_IP_Address),
-            name(R_Conversion)};
+    return {name(R_Community_Name), name(R_Type),        name(R_On_Change),  name(R_On_Command),
+            name(R_On_Timer),       name(R_Time),        name(R_Position),   name(R_Bit),
+            name(R_NumBits),        name(R_Description), name(R_IP_Address), name(R_Conversion)};
 }
 
 Row_Attributes Write_Row_Attributes()
@@ -275,7 +274,6 @@ Row_Attributes Write_Row_Attributes()
     const Grid_Declaration &table = Write_Table();
     auto name = [&table](int column) { return table.Column(column).attribute; };
     Row_Attributes attributes;
-    attributes.enable = name(W_Enable);
     attributes.community_name = name(W_Community_Name);
     attributes.type = name(W_Type);
     attributes.position = name(W_Position);
@@ -329,16 +327,12 @@ Access_Record Read_Row(const Xml_Element &row, const Row_Attributes &names, bool
     return record;
 }
 
-QList<Access_Record> Read_Records(const Xml_Element &list, const Row_Attributes &names,
-                                  bool is_read)
+QList<Access_Record> Read_Records(const Grid_Declaration &table, const Xml_Element &list,
+                                  const Row_Attributes &names, bool is_read)
 {
     QList<Access_Record> records;
-    for (const Xml_Element &row : list.children) {
-        if (records.size() == Table_Records)
-            break;
-        if (SNMP_Tables::Is_Enabled(row.Attribute(names.enable)))
-            records.append(Read_Row(row, names, is_read));
-    }
+    for (const Xml_Element *row : SNMP_Tables::Enabled_Rows(table, list))
+        records.append(Read_Row(*row, names, is_read));
     return records;
 }
 
@@ -358,8 +352,8 @@ std::optional<Compile_Failure> Read_SNMP_Trap(const QString &path, QList<Access_
         if (!lists[i])
             return Failure(path, Lacks_Element(root, tables[i]->list_element));
     }
-    read = Read_Records(*lists[0], Read_Row_Attributes(), true);
-    write = Read_Records(*lists[1], Write_Row_Attributes(), false);
+    read = Read_Records(*tables[0], *lists[0], Read_Row_Attributes(), true);
+    write = Read_Records(*tables[1], *lists[1], Write_Row_Attributes(), false);
     return std::nullopt;
 }
 

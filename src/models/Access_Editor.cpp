@@ -1,10 +1,8 @@
 #include "Access_Editor.h"
 
-#include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Messenger.h"
-#include "common/Row_File.h"
 
 #include <QTabWidget>
 
@@ -53,15 +51,5 @@ void Access_Editor::Btn_OKClick()
 {
     if (!May_Replace_File() || !Controllo_Dati())
         return;
-    QList<Row_File::Table> tables;
-    const QList<Row_Table> rows = Rows_In_Use();
-    for (int table = 0; table < Table_Count(); ++table)
-        tables.append({&Table(table)->Declaration(), rows.at(table)});
-    const QString &path = state_.*access_.file;
-    QString error;
-    if (!Row_File::Write(path, access_.root, Version, tables, &error)) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
-        return;
-    }
-    accept();
+    Save_Rows_And_Close(state_.*access_.file, access_.root, Version);
 }

@@ -1,10 +1,8 @@
 #include "Frame_Editor.h"
 
-#include "common/File_Message.h"
 #include "common/Grid_Model.h"
 #include "common/Grid_View.h"
 #include "common/Messenger.h"
-#include "common/Row_File.h"
 
 namespace {
 
@@ -49,12 +47,5 @@ void Frame_Editor::Btn_OKClick()
     // The question comes last, so a failed check does not ask it every time.
     if (!Controllo_Dati() || !May_Replace_File())
         return;
-    const QString &path = state_.*frames_.file;
-    QString error;
-    if (!Row_File::Write(path, frames_.root, Version,
-                         {{&Frames().Declaration(), Frames().Rows_In_Use()}}, &error)) {
-        messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
-        return;
-    }
-    accept();
+    Save_Rows_And_Close(state_.*frames_.file, frames_.root, Version);
 }

@@ -25,6 +25,23 @@ QString Dialog_Value(int index, const QString &stored)
     }
 }
 
+// Keys of other device models, each present child of the root found by name, also when
+// the file breaks after it; the reason when the file is not well-formed. A missing file
+// gives no keys and no reason.
+QString Read_Keys_Before_Any_Break(const QString &path, const QStringList &elements,
+                                   QHash<QString, QString> &texts)
+{
+    texts.clear();
+    if (!QFileInfo::exists(path))
+        return {};
+    const Xml_Document document = Xml_Document::Read_File(path);
+    for (const QString &element : elements) {
+        if (const std::optional<QString> text = document.Leaf_Text({element}))
+            texts.insert(element, *text);
+    }
+    return document.Is_Read() ? QString() : document.Error();
+}
+
 } // namespace
 
 Values Dialog_Defaults()
@@ -61,29 +78,25 @@ bool Write(const QString &path, const Values &values, QString *error)
     return Save_Xml_Atomically(path, bytes, xml, error);
 }
 
-std::optional<QString> Read_Other_Key(const QString &path, const char *element)
-{
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    return Xml_Document::Read_File(path).Leaf_Text({QString::fromLatin1(element)});
-}
-
 bool Read_Model_Keys(const QString &path, const QStringList &elements,
                      QHash<QString, QString> &texts, QString *error)
 {
-    texts.clear();
-    if (!QFileInfo::exists(path))
+    const QString reason = Read_Keys_Before_Any_Break(path, elements, texts);
+    if (reason.isEmpty())
         return true;
-    const Xml_Document document = Xml_Document::Read_File(path);
-    if (!document.Is_Read()) {
-        *error = document.Error();
-        return false;
-    }
-    for (const QString &element : elements) {
-        if (const std::optional<QString> text = document.Leaf_Text({element}))
-            texts.insert(element, *text);
-    }
-    return true;
+    texts.clear();
+    *error = reason;
+    return false;
+}
+
+std::optional<QString> Read_Other_Key(const QString &path, const char *element)
+{
+    const QString name = QString::fromLatin1(element);
+    QHash<QString, QString> texts;
+    Read_Keys_Before_Any_Break(path, {name}, texts);
+    if (!texts.contains(name))
+        return std::nullopt;
+    return texts.value(name);
 }
 
 } // namespace ParGen_File

@@ -19,15 +19,12 @@ QString Quoted(const QString &text)
     return Quote + text + Quote;
 }
 
-QList<Entry> Enabled_Entries(const Xml_Element &list)
+QList<Entry> Enabled_Entries(const Grid_Declaration &table, const Xml_Element &list)
 {
     QList<Entry> entries;
-    for (const Xml_Element &row : list.children) {
-        if (row.Attribute(u"Enable").toUpper() != QLatin1String("Y"))
-            continue;
+    for (const Xml_Element *row : SNMP_Tables::Enabled_Rows(table, list))
         entries.append(
-            {row.Attribute(u"Description"), SNMP_Tables::Is_Int(row.Attribute(u"Type"))});
-    }
+            {row->Attribute(u"Description"), SNMP_Tables::Is_Int(row->Attribute(u"Type"))});
     return entries;
 }
 
@@ -126,7 +123,8 @@ bool Collect_MIB_Entries(const QString &snmp_trap_path, Entries &entries, QStrin
                 .arg(read ? QStringLiteral("SNMP_Trap_Write") : QStringLiteral("SNMP_Trap_Read"));
         return false;
     }
-    entries = {Enabled_Entries(*read), Enabled_Entries(*write)};
+    entries = {Enabled_Entries(SNMP_Tables::Read_Table(), *read),
+               Enabled_Entries(SNMP_Tables::Write_Table(), *write)};
     return true;
 }
 

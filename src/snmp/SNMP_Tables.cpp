@@ -1,5 +1,7 @@
 #include "SNMP_Tables.h"
 
+#include "common/Xml_Element.h"
+
 namespace SNMP_Tables {
 
 namespace {
@@ -160,6 +162,20 @@ bool Is_Enabled(const QString &enable)
 bool Is_Int(const QString &type)
 {
     return type.toUpper() == QLatin1String("INT");
+}
+
+QList<const Xml_Element *> Enabled_Rows(const Grid_Declaration &table, const Xml_Element &list)
+{
+    static_assert(int(R_Enable) == int(W_Enable));
+    const QString &enable = table.Column(R_Enable).attribute;
+    QList<const Xml_Element *> rows;
+    for (const Xml_Element &row : list.children) {
+        if (rows.size() == Rows)
+            break;
+        if (Is_Enabled(row.Attribute(enable)))
+            rows.append(&row);
+    }
+    return rows;
 }
 
 QStringList Row_Indexes(const QStringList &enables)

@@ -2,6 +2,8 @@
 
 #include "common/Grid_Declaration.h"
 
+class Xml_Element;
+
 // The SNMP read and write tables: columns, file attributes and row index.
 namespace SNMP_Tables {
 
@@ -48,6 +50,11 @@ const QStringList &Conversions();
 
 bool Is_Enabled(const QString &enable);
 bool Is_Int(const QString &type);
+
+// The rows of `table` in its list element of SNMP_Trap.xml whose Enable is set, in file
+// order, at most `Rows` of them: the device holds no more entries, so the image and the
+// MIB both end there and number the same objects.
+QList<const Xml_Element *> Enabled_Rows(const Grid_Declaration &table, const Xml_Element &list);
 
 // Column 0 of the editor: "1", "2", ... for the enabled rows, empty for the others.
 QStringList Row_Indexes(const QStringList &enables);

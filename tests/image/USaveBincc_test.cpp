@@ -297,7 +297,8 @@ TEST_F(Image_Compiler, OpcUaSectionIsPackedInOrder)
                   {"NameSpaceIndex", "3"},
                   {"Position", "20"},
                   {"Time", "50"},
-                  {"OnTimer", "1"}});
+                  {"OnTimer", "1"}}) +
+        Variable({{"NodeType", "String"}, {"NodeID", ""}}); // an empty text: points to E
     const QByteArray writes = Variable({{"NodeType", "Guid"},
                                         {"NodeID", "12345678-9abc-DEF0-1234-56789ABCDEF0"},
                                         {"VarType", "Double"},
@@ -315,7 +316,8 @@ TEST_F(Image_Compiler, OpcUaSectionIsPackedInOrder)
                                         {"Time", "7"},
                                         {"OnChange", Absent},
                                         {"OnCMD", Absent},
-                                        {"OnTimer", Absent}});
+                                        {"OnTimer", Absent}}) +
+                              Variable({{"NodeType", "ByteString"}, {"NodeID", ""}});
     Write("OPC_UA_Client.xml", Client(Server({{"ServerAddress", "opc.tcp://a"},
                                               {"Authorization", "Username and Password"},
                                               {"UserName", "u"},
@@ -327,21 +329,23 @@ TEST_F(Image_Compiler, OpcUaSectionIsPackedInOrder)
                                               {"Authorization", "anonymous"},
                                               {"SecurityPolicy", "zzz"}})));
 
-    const uint32_t E = 0xA6000 + 16 + 2 * 40 + 4 * 32; // the empty text
+    const uint32_t E = 0xA6000 + 16 + 2 * 40 + 6 * 32; // the empty text
     Bytes expected;
     expected.U32(2).U32(60).U32(E + 1).U32(0xA6010);
-    expected.U32(E + 6).U32(1).U32(E + 18).U32(E).U32(E).U32(E).U32(2).U32(2).U32(4).U32(0xA6060);
+    expected.U32(E + 6).U32(1).U32(E + 18).U32(E).U32(E).U32(E).U32(2).U32(2).U32(6).U32(0xA6060);
     expected.U32(E + 20).U32(2).U32(E).U32(E).U32(E).U32(E).U32(1).U32(5).U32(0).U32(E);
     expected.U16(2).U16(0).U32(0xFFFFFFFF).Zeros(12).U32(10).U32(100).U8(9).U8(1).U8(4).U8(0);
     expected.U16(3).U16(3).U32(4).U32(E + 23).Zeros(8).U32(20).U32(50).U8(0).U8(1).U8(4).U8(0);
+    expected.U16(2).U16(3).U32(0).U32(E).Zeros(8).U32(10).U32(100).U8(3).U8(1).U8(4).U8(0);
     expected.U16(1).U16(4).U32(0x12345678).U16(0x9ABC).U16(0xDEF0);
     expected.Text(QByteArray::fromHex("123456789abcdef0")).U32(30).U32(0).U8(10).U8(0).U8(5).U8(0);
     expected.U16(1).U16(5).U32(2).U32(E + 27).Zeros(8).U32(40).U32(7).U8(1).U8(0).U8(0).U8(0);
+    expected.U16(2).U16(5).U32(0).U32(E).Zeros(8).U32(10).U32(100).U8(3).U8(0).U8(0).U8(0);
     expected.Text(QByteArray("\0pool\0opc.tcp://a\0u\0s3\0abcdbs", 29));
 
     const QByteArray section = Section();
     EXPECT_EQ(section.toHex(), expected.Get().toHex());
-    EXPECT_EQ(section.size(), 253);
+    EXPECT_EQ(section.size(), 317);
 }
 
 TEST_F(Image_Compiler, OnlyEnableOneTakesAServerOrVariable)
@@ -362,6 +366,49 @@ TEST_F(Image_Compiler, ServersWithoutVariablesPointToWhereTheirEntriesWouldBe)
     EXPECT_EQ(U32_At(section, 16 + 36), first_variable);
     EXPECT_EQ(U32_At(section, 56 + 36), first_variable);
     EXPECT_EQ(U32_At(section, 96 + 36), first_variable + 32) << "the string area";
+}
+
+// A character beyond U+FFFF is two UTF-16 units but one character: one byte, the low 8
+// bits of its code, and one in every length and address that counts it.
+TEST_F(Image_Compiler, CharactersBeyondTheBasicPlaneTakeOneByte)
+{
+    const QString hwair = QString::fromUcs4(U"\U00010348"); // low byte 0x48, "H"
+    Write("ParGen.xml", ParGen({{"SNMP_Agent_Name_of_Station", hwair + "abcdefghijklmnop"}}));
+    Write("OPC_UA_Client.xml",
+          Client(Server({{"ServerAddress", "x" + hwair + "y"},
+                         {"Authorization", "Username and Password"},
+                         {"UserName", "u"}},
+                        Variable({{"NodeType", "String"}, {"NodeID", hwair + hwair}}) +
+                            Variable({{"NodeType", "ByteString"}, {"NodeID", "bs"}}))));
+    Write("SNMP_Trap.xml",
+          SNMP_Trap(Row({{"Enable", "Y"}, {"Community_Name", hwair + "0123456789abcdef"}}), ""));
+    const Image image = Compiled();
+    const QByteArray section = image.bank2.mid(0x6000);
+    const uint32_t E = 0xA6000 + 16 + 40 + 2 * 32;
+    const int server = 16;
+    const int first_variable = 16 + 40;
+    const int second_variable = first_variable + 32;
+
+    struct Case
+    {
+        const char *what;
+        QByteArray actual, expected;
+    };
+    const Case cases[] = {
+        {"the string area", section.mid(E - 0xA6000), QByteArray("\0xHy\0u\0HHbs", 11)},
+        {"a pointer behind a server text", Bytes().U32(U32_At(section, server + 8)).Get(),
+         Bytes().U32(E + 5).Get()},
+        {"an identifier's length", Bytes().U32(U32_At(section, first_variable + 4)).Get(),
+         Bytes().U32(2).Get()},
+        {"the pointer behind an identifier",
+         Bytes().U32(U32_At(section, second_variable + 8)).Get(), Bytes().U32(E + 9).Get()},
+        {"a fixed-width field of bank 1", image.bank1.mid(0x050, 17),
+         QByteArray("Habcdefghijklmno\0", 17)},
+        {"a fixed-width field of an access record", image.bank2.mid(12, 17),
+         QByteArray("H0123456789abcde\0", 17)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.actual.toHex(), c.expected.toHex()) << c.what;
 }
 
 TEST_F(Image_Compiler, ASecondCompileKeepsNothingOfTheFirst)

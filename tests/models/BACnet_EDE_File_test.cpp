@@ -343,7 +343,7 @@ TEST(EDE_Cli, RefusesWhatItCannotStampOrRead)
     QTemporaryDir dir;
     const QString out = dir.filePath("out.csv");
     Write_File(out, "old");
-    for (const char *epoch : {"-1", "17e8", "1700000000 ", "soon"}) {
+    for (const char *epoch : {"-1", "17e8", "1700000000 ", "soon", "253402300800"}) {
         const Cli_Run run = Run_Cli({"ede", dir.path(), out}, epoch);
         EXPECT_EQ(run.exit_code, 2) << epoch;
         EXPECT_TRUE(run.err.contains("SOURCE_DATE_EPOCH")) << epoch;

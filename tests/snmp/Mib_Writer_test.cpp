@@ -84,6 +84,25 @@ TEST(Mib_Writer, EntriesAreNumberedOverEnabledRowsOnly)
     EXPECT_EQ(lines.last(), "END");
 }
 
+// The device holds at most 256 entries a table; the MIB names no object beyond them.
+TEST(Mib_Writer, EachTableGivesAtMost256Entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SNMP_Trap.xml");
+    QByteArray rows = "<row Enable=\"N\" Description=\"off\"/>";
+    for (int n = 1; n <= 300; ++n)
+        rows += "<row Enable=\"Y\" Description=\"e" + QByteArray::number(n) + "\"/>";
+    Write_File(path, "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
+                         rows + "</SNMP_Trap_Write></SNMP_Trap>");
+    Mib_Writer::Entries entries;
+    QString error;
+    ASSERT_TRUE(Mib_Writer::Collect_MIB_Entries(path, entries, &error)) << error.toStdString();
+    for (const QList<Mib_Writer::Entry> &table : {entries.read, entries.write}) {
+        ASSERT_EQ(table.size(), 256);
+        EXPECT_EQ(table.last().description, "e256");
+    }
+}
+
 TEST(Mib_Writer, MissingAccessFileGivesNoEntries)
 {
     Mib_Writer::Entries entries{{{"x", true}}, {}};
