@@ -244,10 +244,17 @@ TEST_F(EDE_File, MainWindowCommandAsksForTheFile)
     QDir().mkpath(dir.filePath("PROJECTS/Plant1"));
     Program_State state(dir.path());
     state.Texts.Build_English();
-    state.Activate_Configuration("Plant1");
     Recording_Messenger messages;
 
+    // Without a configuration: the refusal alone, no dialog, no file.
     messages.save_names = {dir.filePath("PROJECTS/Plant1/objects")};
+    Save_EDE_File(state, messages, written);
+    EXPECT_EQ(messages.shown,
+              (QList<Recording_Messenger::Shown>{{"error", "Error! Project not Valid"}}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("PROJECTS/Plant1/objects.csv")));
+
+    state.Activate_Configuration("Plant1");
+    messages.shown.clear();
     Save_EDE_File(state, messages, written);
     EXPECT_EQ(messages.shown.value(0).text, state.Active_Conf_Dir + "|CSV (MS-DOS) (*.csv)");
     EXPECT_EQ(Read_File(dir.filePath("PROJECTS/Plant1/objects.csv")), Header("Plant1"));
