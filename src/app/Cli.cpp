@@ -50,29 +50,27 @@ const char *const Usage =
     "  mib CONFIG_DIR OUT_FILE   write the SNMP MIB of the configuration in\n"
     "                            CONFIG_DIR (its SNMP_Trap.xml) to OUT_FILE,\n"
     "                            replacing OUT_FILE without asking\n"
-    "  --help                    show this text\n";
+    "  --help                    show this text\n"
+    "\n"
+    "ede and eds write nothing and exit with 2 when SOURCE_DATE_EPOCH is set but\n"
+    "empty, is not a whole number of seconds, or lies past the year 9999.\n";
 
 // The latest moment whose year still has four digits.
 constexpr qint64 Last_Epoch_Second = 253402300799; // 9999-12-31 23:59:59 UTC
 
-// How a command takes a SOURCE_DATE_EPOCH that is set but empty.
-enum class Empty_Epoch
-{
-    Refused,
-    Unset
-};
-
 // The reproducible-builds convention: a file generated with SOURCE_DATE_EPOCH set carries
 // that time, so that the same input gives the same bytes; without it, the local clock.
-// Nothing when the variable holds anything but a count of seconds whose year has four
-// digits, the widest that the stamps of our files can show.
-std::optional<QDateTime> Source_Date(Empty_Epoch empty)
+// Nothing when the variable is set to anything but a count of seconds whose year has four
+// digits, the widest that the stamps of our files can show: a set but empty variable is a
+// mistake in the build that sets it, and a file stamped with the local clock instead would
+// hide that mistake.
+std::optional<QDateTime> Source_Date()
 {
     const char *const name = "SOURCE_DATE_EPOCH";
-    const QString text = qEnvironmentVariable(name);
-    if (!qEnvironmentVariableIsSet(name) || (text.isEmpty() && empty == Empty_Epoch::Unset))
+    if (!qEnvironmentVariableIsSet(name))
         return QDateTime::currentDateTime();
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    const QString text = qEnvironmentVariable(name);
     bool ok = false;
     const qint64 seconds = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
     if (!ok || seconds > Last_Epoch_Second)
@@ -80,14 +78,32 @@ std::optional<QDateTime> Source_Date(Empty_Epoch empty)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+// Exit code 2, as for a command used wrongly: nothing was read or written.
+int Bad_Source_Date(QTextStream &err)
+{
+    err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970 up to the "
+           "year 9999: '"
+        << qEnvironmentVariable("SOURCE_DATE_EPOCH") << "'\n";
+    return 2;
+}
+
+// A path that names no directory is a typo, not an empty configuration.
+bool Is_Configuration_Dir(const QString &config_dir, QTextStream &err)
+{
+    if (QFileInfo(config_dir).isDir())
+        return true;
+    err << "swt4410-cli: " << QDir::toNativeSeparators(config_dir)
+        << ": no such configuration directory\n";
+    return false;
+}
+
 int Write_Eds(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
-    const std::optional<QDateTime> now = Source_Date(Empty_Epoch::Refused);
-    if (!now) {
-        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds since 1970: '"
-            << qEnvironmentVariable("SOURCE_DATE_EPOCH") << "'\n";
-        return 2;
-    }
+    const std::optional<QDateTime> now = Source_Date();
+    if (!now)
+        return Bad_Source_Date(err);
+    if (!Is_Configuration_Dir(config_dir, err))
+        return 1;
     const QDir dir(config_dir);
     const std::optional<EDS_File::Failure> failure =
         EDS_File::Build(dir.filePath(QStringLiteral("PDO_CANopen.xml")),
@@ -153,11 +169,8 @@ int Print_Map(const QString &config_dir, QTextStream &out, QTextStream &err)
 
 int Compile(const QString &config_dir, QTextStream &err)
 {
-    if (!QFileInfo(config_dir).isDir()) {
-        err << "swt4410-cli: " << QDir::toNativeSeparators(config_dir)
-            << ": no such configuration directory\n";
+    if (!Is_Configuration_Dir(config_dir, err))
         return 1;
-    }
     const USaveBincc::Compile_Result result =
         USaveBincc::Compile_Image(USaveBincc::Project_Files::In(config_dir));
     if (!result.image) {
@@ -181,18 +194,12 @@ int Compile(const QString &config_dir, QTextStream &err)
 
 int Write_EDE(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
-    const std::optional<QDateTime> written = Source_Date(Empty_Epoch::Unset);
-    if (!written) {
-        err << "swt4410-cli: SOURCE_DATE_EPOCH is not a number of seconds: "
-            << qgetenv("SOURCE_DATE_EPOCH") << "\n";
-        return 2;
-    }
-    const QDir dir(config_dir);
-    if (!QFileInfo(config_dir).isDir()) {
-        err << "swt4410-cli: no configuration directory " << QDir::toNativeSeparators(config_dir)
-            << "\n";
+    const std::optional<QDateTime> written = Source_Date();
+    if (!written)
+        return Bad_Source_Date(err);
+    if (!Is_Configuration_Dir(config_dir, err))
         return 1;
-    }
+    const QDir dir(config_dir);
     const BACnet_EDE::EDE_Sources sources{
         dir.filePath(QStringLiteral("ParGen.xml")),
         dir.filePath(QStringLiteral("BACnet_Slave_SetAccess.xml")),

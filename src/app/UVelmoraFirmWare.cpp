@@ -180,8 +180,12 @@ void TFVelmoraFirmWare::Create_Controls()
         Make_Step_Button("Btn_BACnet_EDE_File", Pictures::Kind::Update, 80, step_top(7), this);
     Btn_BACnet_EDE_File->setText(QStringLiteral("BACnet EDE File"));
     Btn_BACnet_EDE_File->hide();
-    connect(Btn_BACnet_EDE_File, &QPushButton::clicked, this,
-            [this] { Btn_Click(Btn_BACnet_EDE_File); });
+    Btn_CANopen_EDS =
+        Make_Step_Button("Btn_CANopen_EDS", Pictures::Kind::Update, 80, step_top(7), this);
+    Btn_CANopen_EDS->hide();
+    Btn_PDO_CANopen =
+        Make_Step_Button("Btn_PDO_CANopen", Pictures::Kind::Parameters, 80, step_top(7), this);
+    Btn_PDO_CANopen->hide();
 
     L_Korvex = Look::Grey_Bold_Label(this);
     L_Korvex->setObjectName(QStringLiteral("L_Korvex"));
@@ -201,7 +205,8 @@ void TFVelmoraFirmWare::Create_Controls()
 
     for (QPushButton *button :
          {Btn_Map, Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
-          Btn_OPC_UA_Client_Access, Btn_SNMP_Trap, Btn_SNMP_MIB, Btn_CreateBin}) {
+          Btn_OPC_UA_Client_Access, Btn_SNMP_Trap, Btn_SNMP_MIB, Btn_CreateBin, Btn_BACnet_EDE_File,
+          Btn_CANopen_EDS, Btn_PDO_CANopen}) {
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -349,6 +354,10 @@ void TFVelmoraFirmWare::Set_Lang()
     Look::Set_Hint(Btn_SNMP_Trap, state_.Text(51));
     Btn_SNMP_MIB->setText(state_.Text(52));
     Look::Set_Hint(Btn_SNMP_MIB, state_.Text(53));
+    Btn_PDO_CANopen->setText(state_.Text(42));
+    Look::Set_Hint(Btn_PDO_CANopen, state_.Text(43));
+    Btn_CANopen_EDS->setText(state_.Text(44));
+    Look::Set_Hint(Btn_CANopen_EDS, state_.Text(45));
     if (!LL_Update->isHidden())
         Word_Update_Notice();
     Show_Active_Configuration();
@@ -410,6 +419,10 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         FData_Array_Map->exec();
     else if (button == Btn_BACnet_EDE_File)
         BACnet_EDE_File();
+    else if (button == Btn_CANopen_EDS)
+        Build_EDS_File();
+    else if (button == Btn_PDO_CANopen)
+        FSet_PDO_Access->exec();
 }
 
 void TFVelmoraFirmWare::Update_Device()
@@ -458,7 +471,7 @@ void TFVelmoraFirmWare::Build_EDS_File()
 
 void TFVelmoraFirmWare::BACnet_EDE_File()
 {
-    BACnet_EDE::Save_EDE_File(state_, messages_, EDE_Clock());
+    BACnet_EDE::Save_EDE_File(state_, messages_, Clock());
 }
 
 void TFVelmoraFirmWare::Create_New_Project()

@@ -77,15 +77,13 @@ public:
     // when it did not start.
     bool Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
     Updater_Process &Updater() { return *updater_; }
-    // The date and time generated files are stamped with; the local clock unless a test
-    // says otherwise.
+    // The date and time generated files (EDS, EDE) are stamped with; the local clock
+    // unless a test says otherwise.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
     // The CANopen EDS of the active configuration, where the user chooses. No step of
     // this configuration offers it.
     void Build_EDS_File();
-    // The time the EDE file is stamped with; the local clock unless a test says otherwise.
-    std::function<QDateTime()> EDE_Clock = &QDateTime::currentDateTime;
 
     QLabel *L_SW_Code;
     QLabel *L_SW_Desc;
@@ -106,7 +104,10 @@ public:
     QPushButton *Btn_SNMP_Trap;
     QPushButton *Btn_SNMP_MIB;
     QPushButton *Btn_CreateBin;
-    QPushButton *Btn_BACnet_EDE_File; // created hidden, never shown in this configuration
+    // Steps of other device models: created hidden, never shown in this configuration.
+    QPushButton *Btn_BACnet_EDE_File;
+    QPushButton *Btn_CANopen_EDS;
+    QPushButton *Btn_PDO_CANopen;
     QTimer *Timer_Update;
     Version_Query *HTTP1;
 

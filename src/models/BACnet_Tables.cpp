@@ -1,6 +1,7 @@
 #include "BACnet_Tables.h"
 
 #include "common/Conversions.h"
+#include "language/Ansi_Code_Page.h"
 
 #include <QHash>
 
@@ -104,7 +105,9 @@ public:
         const Table_Texts &texts = Texts(table);
         if (Is_Blank(mnemonic))
             return Failure{n, texts.no_mnemonic};
-        const QString name = Object_Name(mnemonic, long_names_);
+        // Compared as the EDE file holds them: names that differ only in characters the
+        // code page cannot hold become one name there.
+        const QByteArray name = Ansi_Code_Page::Encode(Object_Name(mnemonic, long_names_));
         const auto earlier = rows_.constFind(name);
         if (earlier != rows_.cend())
             return Failure{n, texts.same_name, earlier->second,
@@ -115,7 +118,7 @@ public:
 
 private:
     bool long_names_;
-    QHash<QString, std::pair<int, int>> rows_; // table and row
+    QHash<QByteArray, std::pair<int, int>> rows_; // table and row
 };
 
 } // namespace

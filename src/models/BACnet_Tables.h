@@ -57,7 +57,8 @@ QString Field_Text(const QString &text);
 QString Object_Name(const QString &mnemonic, bool long_names);
 
 // Every object needs a name of its own in the device: a blank Mnemonic, or one
-// whose object name an earlier row (read table first) already has, fails. The
+// whose object name an earlier row (read table first) already has, fails; names are
+// compared in the ANSI code page, as the EDE file holds them. The
 // Mnemonics of the read and write rows, in table order.
 std::optional<Frame_Check::Failure> Check_Names(const QStringList &read, const QStringList &write,
                                                 bool long_names);

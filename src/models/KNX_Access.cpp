@@ -97,9 +97,11 @@ bool Valid_Group(const QString &text)
     }
 }
 
+// The word in any letter case, blanks included: a cell whose word carries blanks is
+// not that word to the device either.
 bool Reads(const QString &cell, const char *word)
 {
-    return cell.trimmed().toUpper() == QLatin1String(word);
+    return cell.toUpper() == QLatin1String(word);
 }
 
 } // namespace

@@ -232,6 +232,12 @@ QString With_CSV_Suffix(const QString &path)
 
 void Save_EDE_File(Program_State &state, Messenger &messages, const QDateTime &now)
 {
+    // Without a configuration there are no objects to list, and the save dialog would
+    // start nowhere.
+    if (!state.Has_Active_Configuration()) {
+        messages.Error(state.Text(18));
+        return;
+    }
     const QString chosen =
         messages.Save_File_Name(state.Active_Conf_Dir, QStringLiteral("CSV (MS-DOS) (*.csv)"));
     if (chosen.isEmpty())

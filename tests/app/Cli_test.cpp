@@ -164,16 +164,53 @@ TEST(Cli, EdsWithoutSourceDateTakesTheLocalClock)
                 eds.contains("CreationDate=" + after.toString("MM-dd-yyyy").toLatin1()));
 }
 
+// Both stamped files take their time by one rule: a SOURCE_DATE_EPOCH that is set
+// must be a count of seconds whose year has four digits, or nothing is written.
+TEST(Cli, StampedFilesRefuseASourceDateTheyCannotShow)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    for (const char *command : {"eds", "ede"}) {
+        for (const char *seconds : {"", " ", "yesterday", "-1", "1e9", "1700000000 ",
+                                    "99999999999999999999", "253402300800"}) {
+            Write_File(out, "old");
+            const Run_Result result =
+                Run_Cli({command, dir.path(), out}, {}, With_Source_Date(seconds));
+            EXPECT_EQ(result.exit_code, 2) << command << " '" << seconds << "'";
+            EXPECT_TRUE(result.err.contains("SOURCE_DATE_EPOCH")) << result.err.toStdString();
+            EXPECT_EQ(Read_File(out), "old") << command << " '" << seconds << "'";
+        }
+    }
+    // The last second of the year 9999 still fits both stamps.
+    EXPECT_EQ(Run_Cli({"eds", dir.path(), out}, {}, With_Source_Date("253402300799")).exit_code, 0);
+    EXPECT_TRUE(Read_File(out).contains("\r\nCreationTime=11:59PM\r\nCreationDate=12-31-9999\r\n"));
+    EXPECT_EQ(Run_Cli({"ede", dir.path(), out}, {}, With_Source_Date("253402300799")).exit_code, 0);
+    EXPECT_TRUE(Read_File(out).contains("\r\nTIMESTAMP_OF_LAST_CHANGE;23:59:59 31/12/9999;"));
+}
+
+// A directory that is not there is a typo: no command makes it, reads it as an empty
+// configuration or writes anything for it.
+TEST(Cli, CommandsRefuseAMissingConfigurationDirectory)
+{
+    QTemporaryDir dir;
+    const QString typo = dir.filePath("typo");
+    const QString out = dir.filePath("out");
+    const QStringList commands[] = {{"compile", typo}, {"ede", typo, out}, {"eds", typo, out}};
+    for (const QStringList &command : commands) {
+        const Run_Result result = Run_Cli(command, {}, With_Source_Date("0"));
+        EXPECT_EQ(result.exit_code, 1) << command.first().toStdString();
+        EXPECT_TRUE(result.err.contains(QDir::toNativeSeparators(typo) +
+                                        ": no such configuration directory"))
+            << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << command.first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(typo)) << command.first().toStdString();
+    }
+}
+
 TEST(Cli, EdsRefusalWritesNothing)
 {
     QTemporaryDir dir;
     Write_File(dir.filePath("out.eds"), "old");
-    for (const char *seconds : {"", "yesterday", "-1", "1e9", "253402300800"}) {
-        const Run_Result result =
-            Run_Cli({"eds", dir.path(), dir.filePath("out.eds")}, {}, With_Source_Date(seconds));
-        EXPECT_EQ(result.exit_code, 2) << seconds;
-        EXPECT_TRUE(result.err.contains("SOURCE_DATE_EPOCH")) << result.err.toStdString();
-    }
     // The same entry in both SDO tables would give two sections of one name.
     Write_File(dir.filePath("SDO_Server_CANopen.xml"),
                "<SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"10\" "
@@ -243,10 +280,6 @@ TEST(Cli, CompileRefusesABrokenFileAndWritesNothing)
         << result.err.toStdString();
     EXPECT_EQ(Read_File(conf + "/bin/bank1.bin"), "old 1");
     EXPECT_EQ(Read_File(conf + "/bin/bank2.bin"), "old 2");
-
-    // A directory that is not there is not made into a configuration.
-    EXPECT_EQ(Run_Cli({"compile", dir.filePath("typo")}).exit_code, 1);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("typo")));
 }
 
 TEST(Cli, CompileReportsABinItCannotWrite)

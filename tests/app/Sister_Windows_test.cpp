@@ -96,7 +96,7 @@ TEST_F(Sister_Windows, HiddenCommandWritesTheEdeFile)
     EXPECT_EQ(messages.Errors(), QStringList{"Error! Project not Valid"});
 
     main->State().Activate_Configuration("Plant");
-    main->EDE_Clock = [] { return QDateTime(QDate(2030, 12, 31), QTime(23, 59, 58)); };
+    main->Clock = [] { return QDateTime(QDate(2030, 12, 31), QTime(23, 59, 58)); };
     Write_File(main->State().File_BACnet_Slave_SetAccess,
                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
                "Mnemonic=\"door\"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>");

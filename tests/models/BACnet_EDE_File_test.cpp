@@ -244,10 +244,17 @@ TEST_F(EDE_File, MainWindowCommandAsksForTheFile)
     QDir().mkpath(dir.filePath("PROJECTS/Plant1"));
     Program_State state(dir.path());
     state.Texts.Build_English();
-    state.Activate_Configuration("Plant1");
     Recording_Messenger messages;
 
+    // Without a configuration: the refusal alone, no dialog, no file.
     messages.save_names = {dir.filePath("PROJECTS/Plant1/objects")};
+    Save_EDE_File(state, messages, written);
+    EXPECT_EQ(messages.shown,
+              (QList<Recording_Messenger::Shown>{{"error", "Error! Project not Valid"}}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("PROJECTS/Plant1/objects.csv")));
+
+    state.Activate_Configuration("Plant1");
+    messages.shown.clear();
     Save_EDE_File(state, messages, written);
     EXPECT_EQ(messages.shown.value(0).text, state.Active_Conf_Dir + "|CSV (MS-DOS) (*.csv)");
     EXPECT_EQ(Read_File(dir.filePath("PROJECTS/Plant1/objects.csv")), Header("Plant1"));
@@ -329,7 +336,7 @@ TEST(EDE_Cli, StampedWithSourceDateEpochOrTheLocalClock)
     EXPECT_EQ(Read_File(out), file) << "the same input, the same bytes";
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_EQ(Run_Cli({"ede", config, out}, "").exit_code, 0) << "empty counts as not set";
+    EXPECT_EQ(Run_Cli({"ede", config, out}, QString()).exit_code, 0);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     const QByteArray stamp = Read_File(out).split('\n').value(2).mid(25, 19);
     const QDateTime stamped =
@@ -343,7 +350,7 @@ TEST(EDE_Cli, RefusesWhatItCannotStampOrRead)
     QTemporaryDir dir;
     const QString out = dir.filePath("out.csv");
     Write_File(out, "old");
-    for (const char *epoch : {"-1", "17e8", "1700000000 ", "soon", "253402300800"}) {
+    for (const char *epoch : {"", "-1", "17e8", "1700000000 ", "soon", "253402300800"}) {
         const Cli_Run run = Run_Cli({"ede", dir.path(), out}, epoch);
         EXPECT_EQ(run.exit_code, 2) << epoch;
         EXPECT_TRUE(run.err.contains("SOURCE_DATE_EPOCH")) << epoch;

@@ -122,6 +122,14 @@ TEST(BACnet_Tables, ObjectNamesMustDiffer)
     EXPECT_EQ(Check({}, {Row("Analog Out", "0", "4", "")}, false), (Failure{1, 1667}));
     EXPECT_EQ(Check_Names({"a;b"}, {"a b"}, false), (Failure{1, 1669, 1, 1670}))
         << "as fields of the EDE file the two names are one";
+    EXPECT_EQ(
+        Check_Names({QStringLiteral("\u65e5\u672c")}, {QStringLiteral("\u4e2d\u56fd")}, false),
+        (Failure{1, 1669, 1, 1670}))
+        << "both are \"??\" in the ANSI code page";
+    EXPECT_EQ(Check({Row("Analog Input", "0", "4", QStringLiteral("\U0001F525"))},
+                    {Row("Analog Out", "0", "4", QStringLiteral("\u20ac"))}, false),
+              std::nullopt)
+        << "the euro sign has a byte of its own";
 
     Text_Table texts;
     texts.Build_English();

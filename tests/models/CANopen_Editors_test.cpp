@@ -437,6 +437,42 @@ TEST_F(CANopen_Main_Window, DeveloperCommandOpensTheEditors)
     EXPECT_EQ(Read_File(dir.filePath("PROJECTS/Plant/DMX_Default_Values.xml")).count("<Row "), 512);
 }
 
+// The CANopen steps exist for the device models that show them; here they stay hidden,
+// but pressing them still needs a configuration and reaches their command.
+TEST_F(CANopen_Main_Window, HiddenStepButtons)
+{
+    main->show();
+    QPushButton *eds = main->Btn_CANopen_EDS;
+    QPushButton *pdo = main->Btn_PDO_CANopen;
+    for (QPushButton *button : {eds, pdo})
+        EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+    EXPECT_EQ(eds->text(), "EDS File");
+    EXPECT_EQ(pdo->text(), "Set PDO Access");
+
+    for (QPushButton *button : {eds, pdo})
+        button->click();
+    EXPECT_EQ(messages.Errors(),
+              (QStringList{"Error! Project not Valid", "Error! Project not Valid"}));
+    EXPECT_EQ(messages.shown.size(), 2) << "no dialog without a configuration";
+
+    Program_State &state = main->State();
+    state.Activate_Configuration("Plant");
+    messages.shown.clear();
+    messages.save_names = {dir.filePath("plant")};
+    eds->click();
+    EXPECT_EQ(messages.shown.value(0).text,
+              state.Active_Conf_Dir + "|Electronic Data Sheet (*.eds)");
+    EXPECT_TRUE(Read_File(dir.filePath("plant.eds")).startsWith("[FileInfo]\r\n"));
+
+    bool opened = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        opened = main->FSet_PDO_Access->isVisible();
+        main->FSet_PDO_Access->Btn_Cancel->click();
+    });
+    pdo->click();
+    EXPECT_TRUE(opened) << "the PDO editor";
+}
+
 TEST_F(CANopen_Main_Window, EdsFileWhereTheUserChoosesStampedByTheClock)
 {
     main->Build_EDS_File();

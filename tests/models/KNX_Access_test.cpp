@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row_Case{"ApciReadAnyCase", {{APCI, "rEaD"}}, std::nullopt},
         Row_Case{"ApciNumber", {{APCI, "1023"}}, std::nullopt},
         Row_Case{"ApciTooLarge", {{APCI, "1024"}}, Failure{1, 3052}},
+        // The words of APCI, OnTimer, Bit Mode and Extended count only without blanks.
+        Row_Case{"ApciReadWithBlank", {{APCI, " read"}}, Failure{1, 3052}},
+        Row_Case{"ApciWriteWithBlank", {{APCI, "Write "}}, Failure{1, 3052}},
+        Row_Case{"OnTimerWithBlankIsOff", {{On_Timer, " Y"}, {Poll_Time, "0"}}, std::nullopt},
+        Row_Case{"BitModeNoWithBlank", {{Bit_Mode, " no"}}, Failure{1, 3057}},
+        Row_Case{
+            "ExtendedWithBlankIsNot", {{Extended, "Y "}, {Length, "15"}}, Failure{1, 3058, 14}},
         Row_Case{"PriorityInLowerCase", {{Priority, "normal"}}, Failure{1, 3053}},
         Row_Case{"NoFormat", {{Format, " "}}, Failure{1, 3054}},
         Row_Case{"PollTimeOnTimer", {{On_Timer, "y"}, {Poll_Time, "0"}}, Failure{1, 3055}},
