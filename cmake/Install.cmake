@@ -48,6 +48,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/LANGUAGE DESTINATION ${SWT4410_INST
     FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
 
 if(UNIX AND NOT APPLE)
+    # Every Debian package names its copyright holder where the policy expects it.
+    install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/swt4410)
     install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/swt4410.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/swt4410.svg

@@ -21,6 +21,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The dependencies are those of the libraries the program and its discovery library
-# link (Qt, and OpenSSL once something links it), as dpkg-shlibdeps finds them.
+# link (Qt, and OpenSSL for the discovery library), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Tests the Debian package: its dependencies and contents, then the program installed
-# from it into a scratch root and started there with a program directory it may not
+# from it into a scratch root and started there, with an installed tree nobody may
 # write and a fresh home: swt4410-cli --help, the updater without a parameter, and
 # swt4410 offscreen, driven through a first start (the languages looked at, a
 # configuration created, its parameters saved, the About box read). Every file the
-# program made must be in the user's data directory, none in the installed tree, and
-# removing the package must leave nothing behind.
+# program made must be in the user's data directory, none in the installed tree, no
+# installed file may have changed, and removing the package must leave nothing behind.
 # Usage: scripts/test-package.sh PACKAGE.deb DRIVER.so (tests/package/Installed_Driver.cpp)
 set -euo pipefail
 package="$(realpath "$1")"
@@ -27,7 +27,7 @@ mkdir -m 700 "$scratch/runtime"
 echo "== package: dependencies and contents"
 depends=$(dpkg-deb -f "$package" Depends)
 echo "   Depends: $depends"
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libssl3; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
@@ -38,7 +38,8 @@ for path in usr/bin/swt4410 usr/bin/swt4410-cli usr/bin/Ethernet_Update \
     usr/share/swt4410/LANGUAGE/Italian.lng \
     usr/share/swt4410/LANGUAGE/DefaultFlag.bmp usr/share/applications/swt4410.desktop \
     usr/share/icons/hicolor/scalable/apps/swt4410.svg \
-    usr/share/icons/hicolor/48x48/apps/swt4410.png usr/share/man/man1/swt4410-cli.1.gz; do
+    usr/share/icons/hicolor/48x48/apps/swt4410.png usr/share/man/man1/swt4410-cli.1.gz \
+    usr/share/doc/swt4410/copyright; do
     grep -qxF "./$path" <<<"$contents" || fail "the package lacks /$path"
 done
 
@@ -57,9 +58,15 @@ zcat "$root/usr/share/man/man1/swt4410-cli.1.gz" | grep -q '^\.TH SWT4410-CLI 1'
     fail "the manual page has no title line"
 zcat "$root/usr/share/man/man1/swt4410-cli.1.gz" | grep -q 'compile CONFIG_DIR' ||
     fail "the manual page lacks the commands"
-installed_before=$(find "$root/usr" | sort)
-# The installed tree as a user sees it: no directory of it may be written.
-find "$root/usr" -type d -exec chmod a-w {} +
+grep -q '^Copyright: .*Korvex' "$root/usr/share/doc/swt4410/copyright" ||
+    fail "the copyright file names no copyright holder"
+# What the program must leave as it is: every name in the installed tree, and the
+# contents of every file (a file rewritten in place keeps its name).
+installed() { (cd "$root" && find usr | sort && find usr -type f -print0 | sort -z | xargs -0 sha256sum); }
+installed_before=$(installed)
+# The installed tree as a user sees it: nothing in it may be written, as the package
+# manager leaves it for anyone but root.
+chmod -R a-w "$root/usr"
 
 # Root writes wherever it likes; without these capabilities it writes only where its
 # permission bits allow, like any user.
@@ -103,12 +110,14 @@ for file in Velmora.xml MASTER/ PROJECTS/Plant1/ParGen.xml PROJECTS/Plant1/bin/ 
 done
 grep -q "<projectname>Plant1</projectname>" "$data/Velmora.xml" ||
     fail "the settings do not remember Plant1"
-[ "$(find "$root/usr" | sort)" = "$installed_before" ] ||
+installed_after=$(installed)
+[ "$installed_after" = "$installed_before" ] ||
     fail "the program wrote into the installed tree:
-$(diff <(echo "$installed_before") <(find "$root/usr" | sort))"
+$(diff <(echo "$installed_before") <(echo "$installed_after"))"
+dpkg --root="$root" --verify swt4410 || fail "dpkg finds installed files changed"
 
 echo "== removing the package"
-find "$root/usr" -type d -exec chmod u+w {} +
+chmod -R u+w "$root/usr"
 dpkg --root="$root" --purge swt4410 >/dev/null
 left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)
 [ -z "$left" ] || fail "removing the package left:

@@ -24,6 +24,24 @@ QString Below(const QString &dir, const QString &relative)
     return QDir::cleanPath(QDir(dir).filePath(relative));
 }
 
+// Both name one existing directory, however they reach it (links, "..").
+bool Same_Dir(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.isDir() && second.isDir() && first == second;
+}
+
+// An installation leaves both its shared files and its private libraries beside bin.
+// Shared files alone prove nothing: under a prefix of ~/.local, the installation's
+// shared directory is the very directory the user's data directory names, which a
+// copy in ~/.local/bin finds whether or not anything was installed there.
+bool Is_Installed(const QString &program_dir)
+{
+    return QFileInfo(Program_Dirs::Installed_Data_Dir(program_dir)).isDir() &&
+           QFileInfo(Program_Dirs::Installed_Library_Dir(program_dir)).isDir();
+}
+
 } // namespace
 
 Program_Dirs Program_Dirs::Portable(const QString &program_dir)
@@ -35,8 +53,8 @@ Program_Dirs Program_Dirs::Portable(const QString &program_dir)
 Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &user_data_dir)
 {
     // An installed copy is not even tried: the probe would be a file in its directory.
-    const bool installed = QFileInfo(Installed_Data_Dir(program_dir)).isDir();
-    return Decide(program_dir, user_data_dir, !installed && Is_Writable(program_dir));
+    return Decide(program_dir, user_data_dir,
+                  !Is_Installed(program_dir) && Is_Writable(program_dir));
 }
 
 Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &user_data_dir,
@@ -47,10 +65,13 @@ Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &use
     // An installed copy is never written, not even by a user who could (root running
     // the program from /usr/bin): whatever it wrote there the package manager would
     // neither remove nor expect.
-    const QString installed = Installed_Data_Dir(program);
-    if (QFileInfo(installed).isDir()) {
-        return {Layout::Per_User, program, user, Below(installed, Language),
-                Installed_Library_Dir(program)};
+    if (Is_Installed(program)) {
+        const QString installed = Installed_Data_Dir(program);
+        // Installed under ~/.local, the installation's shared directory is the user's
+        // data directory and its LANGUAGE the user's own: there is no shipped
+        // directory apart from the user's to lay beneath it.
+        const QString shipped = Same_Dir(installed, user) ? QString() : Below(installed, Language);
+        return {Layout::Per_User, program, user, shipped, Installed_Library_Dir(program)};
     }
     if (program_dir_writable)
         return Portable(program);
@@ -59,10 +80,19 @@ Program_Dirs Program_Dirs::Decide(const QString &program_dir, const QString &use
 
 Program_Dirs Program_Dirs::Of_This_Program()
 {
+    return Decide(QCoreApplication::applicationDirPath(), User_Data_Dir());
+}
+
+QString Program_Dirs::User_Data_Dir()
+{
     // Not the executable's name: swt4410-cli and the updater must find the same place.
     QCoreApplication::setApplicationName(QStringLiteral("swt4410"));
-    return Decide(QCoreApplication::applicationDirPath(),
-                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A relative XDG_DATA_HOME would move the user's files with the working directory.
+    // The freedesktop rules say to ignore such a value; not every Qt does.
+    if (!location.isEmpty() && QDir::isAbsolutePath(location))
+        return QDir::cleanPath(location);
+    return QDir::homePath() + QStringLiteral("/.local/share/swt4410");
 }
 
 bool Program_Dirs::Is_Writable(const QString &dir)

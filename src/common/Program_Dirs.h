@@ -7,7 +7,8 @@
 // directory the user may write keeps everything beside the executable (a portable
 // copy). An installed copy, or one in a directory the user may not write, keeps the
 // user's files in the user's data directory and reads the language files it ships
-// under the user's own; it never writes where it was installed.
+// under the user's own; it never writes where it was installed. A copy counts as
+// installed when both its shared files and its private libraries lie beside bin.
 struct Program_Dirs
 {
     enum class Layout
@@ -30,9 +31,11 @@ struct Program_Dirs
     static Program_Dirs Decide(const QString &program_dir, const QString &user_data_dir);
     static Program_Dirs Decide(const QString &program_dir, const QString &user_data_dir,
                                bool program_dir_writable);
-    // The layout of the running executable. Names the application "swt4410", so that
-    // every executable of the program finds the same user's data directory.
+    // The layout of the running executable.
     static Program_Dirs Of_This_Program();
+    // The user's data directory, always an absolute path. Names the application
+    // "swt4410", so that every executable of the program finds the same directory.
+    static QString User_Data_Dir();
 
     // Whether the current user may create files in `dir`.
     static bool Is_Writable(const QString &dir);

@@ -32,7 +32,12 @@ QStringList Files(const QStringList &language_dirs)
 {
     QStringList files;
     QSet<QString> decided;
-    for (const QString &language_dir : language_dirs) {
+    for (qsizetype index = 0; index < language_dirs.size(); ++index) {
+        const QString &language_dir = language_dirs.at(index);
+        // Only the user's own directory may hide a file by taking its write bits away;
+        // beneath it lie shipped files, which an installation may well leave read-only
+        // and which the loader reads all the same.
+        const bool users_own = index == 0;
         // Hidden files count, as they do where the language files come from.
         const QFileInfoList entries =
             QDir(language_dir)
@@ -46,7 +51,7 @@ QStringList Files(const QStringList &language_dirs)
             const bool loadable =
                 QFileInfo(Language_File::File_Path(language_dir, Name_Of(entry.fileName())))
                     .isFile();
-            if (entry.isFile() && !Is_Read_Only(entry) && loadable)
+            if (entry.isFile() && !(users_own && Is_Read_Only(entry)) && loadable)
                 files.append(entry.fileName());
         }
     }

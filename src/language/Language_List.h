@@ -12,8 +12,10 @@ inline constexpr int Per_Page = 6;
 // The names of the language files ("Italian.lng"), sorted ignoring case.
 // Directories and read-only files do not count.
 QStringList Files(const QString &language_dir);
-// The same over language directories laid one over the other, the first on top: a
-// file name is decided by the first directory that holds a file of that name.
+// The same over language directories laid one over the other, the first (the user's
+// own) on top: a file name is decided by the first directory that holds a file of
+// that name. Read-only files are left out only in the first directory; those beneath
+// are shipped and count whatever their write bits.
 QStringList Files(const QStringList &language_dirs);
 
 // The language a file is for: its name without the extension.

@@ -44,6 +44,10 @@ TEST(Language_List, UsersLanguagesOverShippedOnes)
         Write_File(shipped.filePath(name), "STR0 = y\n");
     // A read-only file of the user's hides the shipped file it stands in for.
     QFile(user.filePath("Zulu.lng")).setPermissions(QFile::ReadOwner);
+    // Shipped files count read-only too: an installation leaves them so, and the
+    // loader reads them all the same.
+    for (const char *name : {"English.lng", "Italian.lng"})
+        QFile(shipped.filePath(name)).setPermissions(QFile::ReadOwner | QFile::ReadOther);
     EXPECT_EQ(Language_List::Files(QStringList{user.path(), shipped.path()}),
               (QStringList{"English.lng", "Italian.lng", "Klingon.lng"}));
     EXPECT_EQ(Language_List::Files(QStringList{user.filePath("missing"), shipped.path()}),
