@@ -181,12 +181,19 @@ const QList<Reader> &Readers()
                   CANopen_Tables::SDO_Server::Read_Table(),
                   CANopen_Tables::SDO_Server::Write_Table()),
         Two_Lists("Mqtt", "MQTT_Set_Topic", "MQTT_Publish", "MQTT_Subscribe",
-                  "<row Topic=\"plant/level\"/>", MQTT_Topics::Publish_Table(),
-                  MQTT_Topics::Subscribe_Table()),
+                  "<row Topic=\"plant/level\" Retained=\"0\" QoS=\"1\" DataType=\"Int16\" "
+                  "Dimension=\"2\" Position=\"0\" IPAddress=\"\" InputTemplate=\"0\" "
+                  "Template=\"\" OnChange=\"1\" OnTimer=\"0\" Time=\"0\" Mnemonic=\"m\"/>",
+                  MQTT_Topics::Publish_Table(), MQTT_Topics::Subscribe_Table()),
         Two_Lists("Bacnet", "BACnet_to_Modbus", "BACnet_in_Read", "BACnet_in_Write",
-                  "<row Data_Type=\"Binary Input\" Mnemonic=\"door\"/>",
+                  "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Position=\"0\" Bit=\"0\" "
+                  "Length=\"1\" Swap=\"0\" Mnemonic=\"door\"/>",
                   BACnet_Tables::Read_Table(), BACnet_Tables::Write_Table()),
-        {"Knx", "BACnet_to_KNX", "<BACnet_to_KNX><KNX_in_Write>", "<row Source_Address=\"1.1.1\"/>",
+        {"Knx", "BACnet_to_KNX", "<BACnet_to_KNX><KNX_in_Write>",
+         "<row Enable=\"Y\" Source_Address=\"1.1.1\" Destination_Address=\"1/1/1\" "
+         "APCI=\"Read\" Priority=\"Low\" Format=\"None\" Extended=\"N\" ReTest=\"N\" "
+         "On_Command=\"N\" On_Change=\"Y\" On_Timer=\"N\" Poll_Time=\"\" Position=\"0\" "
+         "Bit_Mode=\"No\" Length=\"1\" Mnemonic=\"lamp\"/>",
          "</KNX_in_Write></BACnet_to_KNX>", Row_Reader({&KNX_Access::Write_Table()})},
         {"Dmx", "DMX_Default_Values", "<DMX_Default_Values>",
          "<Row Default_Value=\"7\" Mnemonic=\"dimmer\"/>", "</DMX_Default_Values>",
@@ -213,7 +220,7 @@ TEST_P(Hostile_Input, RefusesWithAReasonThatNamesTheProblem)
 {
     const Reader &reader = GetParam();
     Write_File(File("small.xml"), Small());
-    ASSERT_EQ(reader.read(File("small.xml")), "");
+    ASSERT_EQ(reader.read(File("small.xml")).toStdString(), "");
     for (const Hostile_File &hostile : Hostile_Files()) {
         SCOPED_TRACE(hostile.name);
         const QString path = File(hostile.name);
@@ -222,6 +229,9 @@ TEST_P(Hostile_Input, RefusesWithAReasonThatNamesTheProblem)
         const QString reason = reader.read(path);
         EXPECT_TRUE(reason.contains(QLatin1String(hostile.reason))) << reason.toStdString();
     }
+    Write_File(File("truncated.xml"), Small().left(Small().size() - 7));
+    const QString truncated = reader.read(File("truncated.xml"));
+    EXPECT_TRUE(truncated.contains("line 1, column")) << truncated.toStdString();
 }
 
 TEST_P(Hostile_Input, TenMegabytesAreReadOrRefusedAsTooMany)
@@ -239,7 +249,7 @@ TEST_P(Hostile_Input, TenMegabytesAreReadOrRefusedAsTooMany)
     // compiler an OPC UA section too large for the device.
     if (!reason.isEmpty()) {
         EXPECT_TRUE(reason.contains("nodes") || reason.contains("too large") ||
-                    reason.contains("more"))
+                    reason.contains("fit"))
             << reason.toStdString();
     }
 }

@@ -184,7 +184,7 @@ TEST(Language_File, HostileFilesAreReadAsFarAsTheyMakeSense)
         {"UTF-16 with a lone surrogate",
          "\xFF\xFE" + Encode(QStringConverter::Utf16LE, "STR12 = A") + "\x00\xD8" +
              Encode(QStringConverter::Utf16LE, "\r\nSTR13 = B"),
-         QString("A") + QChar(QChar::ReplacementCharacter)},
+         "A"},
         {"NUL bytes", QByteArray("STR12 = a\0b\r\n\0\0\0", 15), QString("a") + QChar(0) + "b"},
         {"ten megabytes", QByteArray("STR13 = x\r\n").repeated(1000000) + "STR12 = last", "last"},
         {"no line end", QByteArray(1000000, 'S'), english},

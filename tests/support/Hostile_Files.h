@@ -113,11 +113,6 @@ inline const QList<Hostile_File> &Hostile_Files()
              Write_File(path, "<?xml version=\"1.0\" encoding=\"x-no-such\"?><" + root + "/>");
          },
          "not supported"},
-        {"truncated",
-         [](const QString &path, const QByteArray &root) {
-             Write_File(path, "<" + root + "><row a=\"1\"/><row b=\"2");
-         },
-         "not closed"},
         {"no read permission",
          [](const QString &path, const QByteArray &root) {
              Write_File(path, "<" + root + "/>");
