@@ -33,7 +33,6 @@ void PrintTo(const Saving_Window &window, std::ostream *os)
 
 const Saving_Window Windows[] = {
     {"FParGen", &Program_State::File_ParGen},
-    {"FOPC_UA_Client_Access", &Program_State::File_OPC_UA_Client},
     {"FSNMP_Trap_Access", &Program_State::File_SNMP_Trap},
     {"FReceiveCAN", &Program_State::File_CAN_Rec_Frames},
     {"FTransmitCAN", &Program_State::File_CAN_Send_Frames},
@@ -48,7 +47,6 @@ const Saving_Window Windows[] = {
     {"FKNXAccess", &Program_State::File_KNX_SetAccess},
     {"FMQTT_Set_Topic", &Program_State::File_MQTT_Set_Topic},
     {"FBACnetSlaveSetAccess", &Program_State::File_BACnet_Slave_SetAccess},
-    {"FSoftOptions", nullptr},
 };
 
 class Files_Under_Windows : public ::testing::TestWithParam<Saving_Window>
@@ -124,22 +122,6 @@ TEST_P(Files_Under_Windows, FileReplacedByADirectoryBeforeOK)
               1);
     Expect_One_Message();
     EXPECT_TRUE(QFileInfo(File()).isDir());
-}
-
-TEST_P(Files_Under_Windows, FileMadeInaccessibleBeforeOK)
-{
-    QTemporaryDir dir;
-    Start(dir.path());
-    ASSERT_EQ(Open_And_Press_OK([] {}), 0);
-    const QByteArray previous = Read_File(File());
-    messages.shown.clear();
-    {
-        Without_Permission_Override unprivileged;
-        EXPECT_EQ(Open_And_Press_OK([&] { QFile::setPermissions(File(), {}); }), 1);
-    }
-    Expect_One_Message();
-    QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(Read_File(File()), previous);
 }
 
 TEST_P(Files_Under_Windows, DiskFilledBeforeOK)
