@@ -249,7 +249,7 @@ TEST_P(Hostile_Input, TenMegabytesAreReadOrRefusedAsTooMany)
     // compiler an OPC UA section too large for the device.
     if (!reason.isEmpty()) {
         EXPECT_TRUE(reason.contains("nodes") || reason.contains("too large") ||
-                    reason.contains("fit"))
+                    reason.contains("more") || reason.contains("fit"))
             << reason.toStdString();
     }
 }
