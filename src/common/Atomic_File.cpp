@@ -11,13 +11,42 @@
 #include <system_error>
 #include <vector>
 
+namespace {
+
+// A disk that fills up part way through a write makes the system write less than
+// asked without a reason, and Qt then reports "Unknown error". Tried again, the rest
+// fails with the system's reason.
+bool Write_All(QFileDevice &file, const QByteArray &contents)
+{
+    qint64 done = 0;
+    while (done < contents.size()) {
+        const qint64 written = file.write(contents.constData() + done, contents.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// The system's reason, or what we know when it gave none.
+QString Reason(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty())
+        return QStringLiteral("the file could not be written in full");
+    return file.errorString();
+}
+
+} // namespace
+
 bool Save_File_Atomically(const QString &path, const QByteArray &contents, QString *error)
 {
     QSaveFile file(path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    // Buffered, a write the disk refuses shows only at commit, which then keeps a
+    // file cut short and reports success.
+    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                       Write_All(file, contents) && file.commit();
     if (!saved && error)
-        *error = file.errorString();
+        *error = Reason(file);
     return saved;
 }
 
@@ -89,9 +118,14 @@ bool Save_Files_Together(const QList<File_Contents> &files, QString *failed_path
     std::vector<std::unique_ptr<QTemporaryFile>> written;
     for (const File_Contents &file : files) {
         auto temporary = std::make_unique<QTemporaryFile>(file.path + QStringLiteral(".XXXXXX"));
-        if (!temporary->open() || temporary->write(file.contents) != file.contents.size() ||
-            !temporary->flush())
+        if (!temporary->open())
             return fail(file.path, temporary->errorString());
+        temporary->close();
+        QFile output(temporary->fileName());
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            !Write_All(output, file.contents))
+            return fail(file.path, Reason(output));
+        output.close();
         // A temporary file is private to its owner; the file it becomes is not.
         const QFileDevice::Permissions permissions =
             QFile::exists(file.path)
@@ -99,7 +133,6 @@ bool Save_Files_Together(const QList<File_Contents> &files, QString *failed_path
                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         temporary->setPermissions(permissions);
-        temporary->close();
         written.push_back(std::move(temporary));
     }
     std::vector<Old_File> old;

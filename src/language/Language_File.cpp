@@ -109,7 +109,9 @@ void Apply_Line(const QString &line, Text_Table &table)
 void Read(const QString &path, Text_Table &table)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Translations are a few hundred kilobytes; a file far beyond that is no
+    // translation, and reading it whole could take all memory.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Max_File_Bytes)
         return;
     for (const QString &line : Split_Lines(Decode(file.readAll())))
         Apply_Line(line, table);

@@ -16,7 +16,10 @@ QString Decode(const QByteArray &bytes);
 // One "STRn = text" line; lines that do not follow the format change nothing.
 void Apply_Line(const QString &line, Text_Table &table);
 
-// Applies every text line of the file; an unreadable file changes nothing.
+inline constexpr qint64 Max_File_Bytes = qint64(64) * 1024 * 1024;
+
+// Applies every text line of the file; an unreadable file, or one larger than
+// Max_File_Bytes, changes nothing.
 void Read(const QString &path, Text_Table &table);
 
 // Rebuilds the table in English and lays the file of `language` over it. A

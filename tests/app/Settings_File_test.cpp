@@ -1,6 +1,7 @@
 #include "app/Settings_File.h"
 #include "common/Program_State.h"
 #include "support/Files.h"
+#include "support/Hostile_Files.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -131,6 +132,30 @@ TEST_F(Settings, SaveIntoAMissingDirectoryFailsCleanly)
 {
     EXPECT_FALSE(Settings_File::Save(dir.filePath("gone/Velmora.xml"), state));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+}
+
+// The settings file is the program's own and gives no message: whatever cannot be
+// read leaves the defaults, at once.
+TEST_F(Settings, HostileFileLeavesTheDefaults)
+{
+    for (const Hostile_File &hostile : Hostile_Files()) {
+        SCOPED_TRACE(hostile.name);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        hostile.make(path, "Conf_Settings");
+        state.Language = "Italian";
+        Without_Permission_Override unprivileged;
+        Settings_File::Read(path, state);
+        Expect_Defaults(state);
+    }
+}
+
+TEST_F(Settings, TenMegabytesAreRead)
+{
+    Read("<Conf_Settings>" +
+         QByteArray("<lastproj><projectname>Plant</projectname></lastproj>").repeated(200000) +
+         "<lastlang><language>Italian</language></lastlang></Conf_Settings>");
+    EXPECT_EQ(state.Language, "Italian");
 }
 
 } // namespace

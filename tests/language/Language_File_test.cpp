@@ -1,6 +1,7 @@
 #include "language/Language_File.h"
 #include "language/Text_Table.h"
 #include "support/Files.h"
+#include "support/Hostile_Files.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -156,6 +157,80 @@ TEST(Language_Loading, EverySwitchStartsFromEnglish)
     EXPECT_EQ(language, "French");
     EXPECT_EQ(table.Get(0), "Debut");
     EXPECT_EQ(table.Get(1), "Step 1");
+}
+
+struct Hostile_Language_File
+{
+    const char *name;
+    QByteArray bytes;
+    QString text_12; // what text 12 reads afterwards
+};
+
+// Files no translator meant to write: each is read as far as it makes sense, at once.
+TEST(Language_File, HostileFilesAreReadAsFarAsTheyMakeSense)
+{
+    const QString english = [] {
+        Text_Table table;
+        table.Build_English();
+        return table.Get(12);
+    }();
+    const QByteArray utf16 =
+        "\xFF\xFE" + Encode(QStringConverter::Utf16LE, "STR12 = Uno\r\nSTR13 = Due");
+    const Hostile_Language_File files[] = {
+        // Broken UTF-8 anywhere makes the whole file Windows-1252.
+        {"invalid UTF-8", "STR12 = Propriet\xC3\xA0\r\nSTR13 = \xC3\x28",
+         QString::fromUtf8("ProprietÃ\u00A0")},
+        {"UTF-16 cut in a character", utf16.left(utf16.size() - 1), "Uno"},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE" + Encode(QStringConverter::Utf16LE, "STR12 = A") + "\x00\xD8" +
+             Encode(QStringConverter::Utf16LE, "\r\nSTR13 = B"),
+         "A"},
+        {"NUL bytes", QByteArray("STR12 = a\0b\r\n\0\0\0", 15), QString("a") + QChar(0) + "b"},
+        {"ten megabytes", QByteArray("STR13 = x\r\n").repeated(1000000) + "STR12 = last", "last"},
+        {"no line end", QByteArray(1000000, 'S'), english},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Italian.lng");
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        Write_File(path, file.bytes);
+        Text_Table table;
+        table.Build_English();
+        Language_File::Read(path, table);
+        EXPECT_EQ(table.Get(12), file.text_12);
+    }
+}
+
+TEST(Language_File, FilesThatCannotBeReadChangeNothing)
+{
+    QTemporaryDir dir;
+    Text_Table english;
+    english.Build_English();
+    const QString path = dir.filePath("Italian.lng");
+    QDir().mkpath(path);
+    Text_Table table;
+    table.Build_English();
+    Language_File::Read(path, table);
+    EXPECT_EQ(table.Get(12), english.Get(12));
+    QDir(path).removeRecursively();
+
+    Write_File(path, "STR12 = Uno");
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    {
+        Without_Permission_Override unprivileged;
+        Language_File::Read(path, table);
+    }
+    EXPECT_EQ(table.Get(12), english.Get(12));
+
+    // Larger than any translation: not taken into memory.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile large(path);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write("STR12 = Uno\r\n");
+    ASSERT_TRUE(large.resize(qint64(65) * 1024 * 1024));
+    large.close();
+    Language_File::Read(path, table);
+    EXPECT_EQ(table.Get(12), english.Get(12));
 }
 
 } // namespace

@@ -98,6 +98,21 @@ inline const QList<Hostile_File> &Hostile_Files()
          "declares entities"},
         {"directory", [](const QString &path, const QByteArray &) { QDir().mkpath(path); },
          "directory"},
+        {"invalid UTF-8",
+         [](const QString &path, const QByteArray &root) {
+             Write_File(path, "<" + root + " a=\"caf\xE9\xFF\"/>");
+         },
+         "not valid UTF-8"},
+        {"encoding it cannot be",
+         [](const QString &path, const QByteArray &root) {
+             Write_File(path, "<?xml version=\"1.0\" encoding=\"UTF-16\"?><" + root + "/>");
+         },
+         "UTF-16"},
+        {"unknown encoding",
+         [](const QString &path, const QByteArray &root) {
+             Write_File(path, "<?xml version=\"1.0\" encoding=\"x-no-such\"?><" + root + "/>");
+         },
+         "not supported"},
         {"no read permission",
          [](const QString &path, const QByteArray &root) {
              Write_File(path, "<" + root + "/>");
