@@ -300,6 +300,8 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
                                             "&lt;i&gt;Plant</projectname></lastproj>"
                                             "</Conf_Settings>");
     TFVelmoraFirmWare &main = Start();
+    for (const QString &name : main.Windows().Names())
+        main.Windows().Get(name);
     Program_State &state = main.State();
     for (int n = 0; n < state.Texts.Count(); ++n)
         state.Texts.Replace(n, "<b>" + state.Text(n) + "</b> & go");
@@ -311,7 +313,7 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
     hint.setHtml(main.Btn_Close->toolTip());
     EXPECT_EQ(hint.toPlainText(), "<b>Close Configurator</b> & go");
 
-    // The main window's children include every other window.
+    // The main window's children include every other window, made above.
     const QList<QLabel *> labels = main.findChildren<QLabel *>();
     ASSERT_GT(labels.size(), 20);
     for (QLabel *label : labels) {
