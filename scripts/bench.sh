@@ -9,7 +9,8 @@ scripts/install-npm.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWT4410_BUILD_TESTS=OFF \
       -DSWT4410_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench -j2 --target swt4410_bench swt4410-cli opcua-scan OPC_UA_Search
+cmake --build build/bench -j2 --target swt4410_bench swt4410-cli opcua-scan OPC_UA_Search \
+    swt4410 first_map minimal_label
 bin=build/bench/bin
 "$bin/swt4410_bench" "$@"
 
@@ -28,6 +29,27 @@ compare() {
     rm -f "$csv"
 }
 
+# start_up NAME LIMIT OURS REFERENCE [RUNS]: the time from launch until the first window
+# is mapped, as a user waits for it, under one virtual X server; the two programs start
+# in turn, after one start each to fill the caches, and the median of RUNS (11 unless
+# told) starts of each is compared against the LIMIT we hold ourselves to.
+start_up() {
+    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-11}" times
+    times=$(mktemp)
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+        watch="$1" ours="$2" reference="$3" runs="$4"
+        $watch $ours >/dev/null && $watch $reference >/dev/null || exit 1
+        for _ in $(seq "$runs"); do
+            echo "ours $($watch $ours)" && echo "reference $($watch $reference)" || exit 1
+        done' _ "$bin/first_map" "$ours" "$reference" "$runs" >"$times"
+    median() { awk -v which="$1" '$1 == which { print $2 }' "$times" | sort -n |
+        awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
+    awk -v name="$name" -v limit="$limit" -v ours="$(median ours)" -v ref="$(median reference)" \
+        -v runs="$runs" 'BEGIN { printf "%-28s %7.2f ms, reference %7.2f ms, ratio %.2f (target <= %s; median of %d)\n",
+                                  name, ours, ref, ours / ref, limit, runs }'
+    rm -f "$times"
+}
+
 fixtures=build/bench/fixtures
 "$bin/swt4410_bench" --fixtures "$fixtures"
 echo "== whole processes (hyperfine, 100 runs each)"
@@ -37,6 +59,11 @@ compare "swt4410-cli mib (300 + 300)" 2 \
 compare "swt4410-cli compile (largest)" 2 \
     "$bin/swt4410-cli compile $fixtures/compile" \
     "xmllint --noout $fixtures/compile/ParGen.xml $fixtures/compile/OPC_UA_Client.xml $fixtures/compile/SNMP_Trap.xml"
+
+# The program's first window against a Qt Widgets program showing one label: what
+# the user waits for at start, under a virtual X server.
+echo "== start-up, launch to first window mapped (Xvfb, alternating)"
+start_up "swt4410 first window" 1.5 "$bin/swt4410" "$bin/minimal_label" 11
 
 # The discovery library against node-opcua's own client browsing the same server by
 # the same rules (tests/opcua/search), process to process: the library's scan through

@@ -12,7 +12,7 @@ if [ "${1:-}" = "test" ] || [ "${1:-}" = "bench" ]; then
     command -v npm >/dev/null || packages+=(npm)
 fi
 if [ "${1:-}" = "bench" ]; then
-    packages+=(hyperfine libxml2-utils)
+    packages+=(hyperfine libxml2-utils libx11-dev xauth)
 fi
 # CPack finds the libraries the program links with file and dpkg-shlibdeps.
 if [ "${1:-}" = "package" ] || [ "${1:-}" = "test" ]; then

@@ -14,20 +14,16 @@ namespace {
 
 constexpr int Project_Not_Valid_Text = 18;
 
-QDialog *Window(const TFVelmoraFirmWare &main, const QString &name)
+QDialog *Window(TFVelmoraFirmWare &main, const QString &name)
 {
-    return name.isEmpty() ? nullptr : main.findChild<QDialog *>(name, Qt::FindDirectChildrenOnly);
+    return qobject_cast<QDialog *>(main.Windows().Get(name));
 }
 
 } // namespace
 
-QStringList Window_Names(const TFVelmoraFirmWare &main)
+QStringList Window_Names(TFVelmoraFirmWare &main)
 {
-    QStringList names;
-    for (const QDialog *window : main.findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
-        names.append(window->objectName());
-    names.sort();
-    return names;
+    return main.Windows().Names();
 }
 
 int Run(TFVelmoraFirmWare &main, const QStringList &arguments, Messenger &messages,

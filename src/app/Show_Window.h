@@ -11,8 +11,8 @@ class TFVelmoraFirmWare;
 // changing what the main window shows.
 namespace Show_Window {
 
-// The object names of the modal windows the main window created, e.g. "FReceiveCAN".
-QStringList Window_Names(const TFVelmoraFirmWare &main);
+// The object names of the modal windows the main window opens, e.g. "FReceiveCAN".
+QStringList Window_Names(TFVelmoraFirmWare &main);
 
 // `arguments`: the window's object name, then optionally a configuration under
 // PROJECTS to make active instead of the remembered one. Opens the window modally

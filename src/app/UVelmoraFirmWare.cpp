@@ -103,7 +103,7 @@ TFVelmoraFirmWare::TFVelmoraFirmWare(const Program_Dirs &dirs, Messenger &messag
       updater_(new Updater_Process(Updater_Process::Wait_Limit_Ms, this))
 {
     FormCreate();
-    Create_Windows();
+    Offer_Windows();
 }
 
 TFVelmoraFirmWare::~TFVelmoraFirmWare() = default;
@@ -218,64 +218,78 @@ void TFVelmoraFirmWare::Create_Controls()
     connect(HTTP1, &Version_Query::Finished, this, &TFVelmoraFirmWare::Show_Update_Notice);
 }
 
-void TFVelmoraFirmWare::Create_Windows()
+void TFVelmoraFirmWare::Offer_Windows()
 {
-    FParGen = new TFParGen(state_, messages_, this);
-    windows_.Join(Window_Id::ParGen, FParGen);
-    FNew_Project = new TFNew_Project(state_, messages_, this);
-    windows_.Join(Window_Id::New_Project, FNew_Project);
-    FOpenConf = new TFOpenConf(state_, this);
-    windows_.Join(Window_Id::OpenConf, FOpenConf);
-    FAbout = new TFAbout(state_, this);
-    FSoftOptions = new TFSoftOptions(
-        state_, messages_, Version_Server, [this] { Change_Language(); }, this);
-    windows_.Join(Window_Id::SoftOptions, FSoftOptions);
-    // The editor is handed the two OPC UA dialogs it opens, so they come first.
-    FOPC_UA_Add_Server = new TFOPC_UA_Add_Server(state_, messages_, this);
-    windows_.Join(Window_Id::OPC_UA_Add_Server, FOPC_UA_Add_Server);
-    FOPC_UA_Scan_Server = new TFOPC_UA_Scan_Server(state_, state_.Dirs.Discovery_Library(), this);
-    windows_.Join(Window_Id::OPC_UA_Scan_Server, FOPC_UA_Scan_Server);
-    FOPC_UA_Client_Access = new TFOPC_UA_Client_Access(state_, messages_, *FOPC_UA_Add_Server,
-                                                       *FOPC_UA_Scan_Server, this);
-    windows_.Join(Window_Id::OPC_UA_Client_Access, FOPC_UA_Client_Access);
-    FBoot = new TFBoot(state_, messages_, *updater_, this);
-    windows_.Join(Window_Id::Boot, FBoot);
-    // The BACnet editor is handed the unit dialog it opens, so that comes first.
-    FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(state_, this);
-    windows_.Join(Window_Id::BACnet_Eng_Unit, FBACnet_Eng_Unit);
-    FBACnetSlaveSetAccess = new TFBACnetSlaveSetAccess(state_, messages_, *FBACnet_Eng_Unit, this);
-    windows_.Join(Window_Id::BACnetSlaveSetAccess, FBACnetSlaveSetAccess);
-    FReceiveCAN = new TFReceiveCAN(state_, messages_, this);
-    windows_.Join(Window_Id::ReceiveCAN, FReceiveCAN);
-    FTransmitCAN = new TFTransmitCAN(state_, messages_, this);
-    windows_.Join(Window_Id::TransmitCAN, FTransmitCAN);
-    FSet_PDO_Access = new TFSet_PDO_Access(state_, messages_, this);
-    windows_.Join(Window_Id::Set_PDO_Access, FSet_PDO_Access);
-    FSet_SDO_Client_Access = new TFSet_SDO_Client_Access(state_, messages_, this);
-    windows_.Join(Window_Id::Set_SDO_Client_Access, FSet_SDO_Client_Access);
-    FSet_SDO_Server_Access = new TFSet_SDO_Server_Access(state_, messages_, this);
-    windows_.Join(Window_Id::Set_SDO_Server_Access, FSet_SDO_Server_Access);
-    FDMXDefVal = new TFDMXDefVal(state_, messages_, this);
-    windows_.Join(Window_Id::DMXDefVal, FDMXDefVal);
-    FReceiveJ1939 = new TFReceiveJ1939(state_, messages_, this);
-    windows_.Join(Window_Id::ReceiveJ1939, FReceiveJ1939);
-    FTransmitJ1939 = new TFTransmitJ1939(state_, messages_, this);
-    windows_.Join(Window_Id::TransmitJ1939, FTransmitJ1939);
-    FReceiveNMEA = new TFReceiveNMEA(state_, messages_, this);
-    windows_.Join(Window_Id::ReceiveNMEA, FReceiveNMEA);
-    FTransmitNMEA = new TFTransmitNMEA(state_, messages_, this);
-    windows_.Join(Window_Id::TransmitNMEA, FTransmitNMEA);
-    FSNMP_Trap_Access = new TFSNMP_Trap_Access(state_, messages_, this);
-    windows_.Join(Window_Id::SNMP_Trap_Access, FSNMP_Trap_Access);
-    FKNXAccess = new TFKNXAccess(state_, messages_, this);
-    windows_.Join(Window_Id::KNXAccess, FKNXAccess);
-    // The MQTT editor is handed the template dialog it opens, so that comes first.
-    FTopicTemplate = new TFTopicTemplate(state_, this);
-    windows_.Join(Window_Id::TopicTemplate, FTopicTemplate);
-    FMQTT_Set_Topic = new TFMQTT_Set_Topic(state_, messages_, *FTopicTemplate, this);
-    windows_.Join(Window_Id::MQTT_Set_Topic, FMQTT_Set_Topic);
-    FData_Array_Map = new TFData_Array_Map(state_, messages_, this);
-    windows_.Join(Window_Id::Data_Array_Map, FData_Array_Map);
+    // Dialogs a window opens are asked for by its maker, so they are made first.
+    windows_.Offer<TFParGen>(QStringLiteral("FParGen"), Window_Id::ParGen,
+                             [this] { return new TFParGen(state_, messages_, this); });
+    windows_.Offer<TFNew_Project>(QStringLiteral("FNew_Project"), Window_Id::New_Project,
+                                  [this] { return new TFNew_Project(state_, messages_, this); });
+    windows_.Offer<TFOpenConf>(QStringLiteral("FOpenConf"), Window_Id::OpenConf,
+                               [this] { return new TFOpenConf(state_, this); });
+    windows_.Offer<TFAbout>(QStringLiteral("FAbout"), [this] { return new TFAbout(state_, this); });
+    windows_.Offer<TFSoftOptions>(QStringLiteral("FSoftOptions"), Window_Id::SoftOptions, [this] {
+        return new TFSoftOptions(
+            state_, messages_, Version_Server, [this] { Change_Language(); }, this);
+    });
+    windows_.Offer<TFOPC_UA_Add_Server>(
+        QStringLiteral("FOPC_UA_Add_Server"), Window_Id::OPC_UA_Add_Server,
+        [this] { return new TFOPC_UA_Add_Server(state_, messages_, this); });
+    windows_.Offer<TFOPC_UA_Scan_Server>(
+        QStringLiteral("FOPC_UA_Scan_Server"), Window_Id::OPC_UA_Scan_Server,
+        [this] { return new TFOPC_UA_Scan_Server(state_, state_.Dirs.Discovery_Library(), this); });
+    windows_.Offer<TFOPC_UA_Client_Access>(
+        QStringLiteral("FOPC_UA_Client_Access"), Window_Id::OPC_UA_Client_Access, [this] {
+            return new TFOPC_UA_Client_Access(state_, messages_, Window<TFOPC_UA_Add_Server>(),
+                                              Window<TFOPC_UA_Scan_Server>(), this);
+        });
+    windows_.Offer<TFBoot>(QStringLiteral("FBoot"), Window_Id::Boot,
+                           [this] { return new TFBoot(state_, messages_, *updater_, this); });
+    windows_.Offer<TFBACnet_Eng_Unit>(QStringLiteral("FBACnet_Eng_Unit"),
+                                      Window_Id::BACnet_Eng_Unit,
+                                      [this] { return new TFBACnet_Eng_Unit(state_, this); });
+    windows_.Offer<TFBACnetSlaveSetAccess>(
+        QStringLiteral("FBACnetSlaveSetAccess"), Window_Id::BACnetSlaveSetAccess, [this] {
+            return new TFBACnetSlaveSetAccess(state_, messages_, Window<TFBACnet_Eng_Unit>(), this);
+        });
+    windows_.Offer<TFReceiveCAN>(QStringLiteral("FReceiveCAN"), Window_Id::ReceiveCAN,
+                                 [this] { return new TFReceiveCAN(state_, messages_, this); });
+    windows_.Offer<TFTransmitCAN>(QStringLiteral("FTransmitCAN"), Window_Id::TransmitCAN,
+                                  [this] { return new TFTransmitCAN(state_, messages_, this); });
+    windows_.Offer<TFSet_PDO_Access>(
+        QStringLiteral("FSet_PDO_Access"), Window_Id::Set_PDO_Access,
+        [this] { return new TFSet_PDO_Access(state_, messages_, this); });
+    windows_.Offer<TFSet_SDO_Client_Access>(
+        QStringLiteral("FSet_SDO_Client_Access"), Window_Id::Set_SDO_Client_Access,
+        [this] { return new TFSet_SDO_Client_Access(state_, messages_, this); });
+    windows_.Offer<TFSet_SDO_Server_Access>(
+        QStringLiteral("FSet_SDO_Server_Access"), Window_Id::Set_SDO_Server_Access,
+        [this] { return new TFSet_SDO_Server_Access(state_, messages_, this); });
+    windows_.Offer<TFDMXDefVal>(QStringLiteral("FDMXDefVal"), Window_Id::DMXDefVal,
+                                [this] { return new TFDMXDefVal(state_, messages_, this); });
+    windows_.Offer<TFReceiveJ1939>(QStringLiteral("FReceiveJ1939"), Window_Id::ReceiveJ1939,
+                                   [this] { return new TFReceiveJ1939(state_, messages_, this); });
+    windows_.Offer<TFTransmitJ1939>(
+        QStringLiteral("FTransmitJ1939"), Window_Id::TransmitJ1939,
+        [this] { return new TFTransmitJ1939(state_, messages_, this); });
+    windows_.Offer<TFReceiveNMEA>(QStringLiteral("FReceiveNMEA"), Window_Id::ReceiveNMEA,
+                                  [this] { return new TFReceiveNMEA(state_, messages_, this); });
+    windows_.Offer<TFTransmitNMEA>(QStringLiteral("FTransmitNMEA"), Window_Id::TransmitNMEA,
+                                   [this] { return new TFTransmitNMEA(state_, messages_, this); });
+    windows_.Offer<TFSNMP_Trap_Access>(
+        QStringLiteral("FSNMP_Trap_Access"), Window_Id::SNMP_Trap_Access,
+        [this] { return new TFSNMP_Trap_Access(state_, messages_, this); });
+    windows_.Offer<TFKNXAccess>(QStringLiteral("FKNXAccess"), Window_Id::KNXAccess,
+                                [this] { return new TFKNXAccess(state_, messages_, this); });
+    windows_.Offer<TFTopicTemplate>(QStringLiteral("FTopicTemplate"), Window_Id::TopicTemplate,
+                                    [this] { return new TFTopicTemplate(state_, this); });
+    windows_.Offer<TFMQTT_Set_Topic>(
+        QStringLiteral("FMQTT_Set_Topic"), Window_Id::MQTT_Set_Topic, [this] {
+            return new TFMQTT_Set_Topic(state_, messages_, Window<TFTopicTemplate>(), this);
+        });
+    windows_.Offer<TFData_Array_Map>(
+        QStringLiteral("FData_Array_Map"), Window_Id::Data_Array_Map,
+        [this] { return new TFData_Array_Map(state_, messages_, this); });
 }
 
 void TFVelmoraFirmWare::Enable_Update_Timer()
@@ -394,7 +408,7 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         return;
     }
     if (button == Btn_Info) {
-        FAbout->exec();
+        Window<TFAbout>().exec();
         return;
     }
     if (button == Btn_Opz) {
@@ -406,23 +420,30 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
         return;
     }
     if (button == Btn_Prm_Gen)
-        FParGen->exec();
+        Window<TFParGen>().exec();
     else if (button == Btn_OPC_UA_Client_Access)
-        FOPC_UA_Client_Access->exec();
+        Window<TFOPC_UA_Client_Access>().exec();
     else if (button == Btn_SNMP_Trap)
-        FSNMP_Trap_Access->exec();
+        Window<TFSNMP_Trap_Access>().exec();
     else if (button == Btn_SNMP_MIB)
         Create_MIB(state_, messages_);
     else if (button == Btn_CreateBin)
         Update_Device();
-    else if (button == Btn_Map && FData_Array_Map->FormShow())
-        FData_Array_Map->exec();
+    else if (button == Btn_Map)
+        Show_Map();
     else if (button == Btn_BACnet_EDE_File)
         BACnet_EDE_File();
     else if (button == Btn_CANopen_EDS)
         Build_EDS_File();
     else if (button == Btn_PDO_CANopen)
         FSet_PDO_Access->exec();
+}
+
+void TFVelmoraFirmWare::Show_Map()
+{
+    TFData_Array_Map &map = Window<TFData_Array_Map>();
+    if (map.FormShow())
+        map.exec();
 }
 
 void TFVelmoraFirmWare::Update_Device()
@@ -443,8 +464,9 @@ void TFVelmoraFirmWare::Update_Device()
             File_Message(state_.Texts, Cannot_Write_Text, failure.file, failure.reason));
         return;
     }
-    FBoot->Form_Type = 1;
-    FBoot->exec();
+    TFBoot &boot = Window<TFBoot>();
+    boot.Form_Type = 1;
+    boot.exec();
 }
 
 bool TFVelmoraFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, int tipo)
@@ -476,21 +498,22 @@ void TFVelmoraFirmWare::BACnet_EDE_File()
 
 void TFVelmoraFirmWare::Create_New_Project()
 {
-    if (FNew_Project->exec() == QDialog::Accepted)
+    if (Window<TFNew_Project>().exec() == QDialog::Accepted)
         Show_Active_Configuration();
 }
 
 void TFVelmoraFirmWare::Open_Project()
 {
-    if (FOpenConf->exec() != QDialog::Accepted)
+    TFOpenConf &open = Window<TFOpenConf>();
+    if (open.exec() != QDialog::Accepted)
         return;
-    state_.Activate_Configuration(FOpenConf->Name_Conf);
+    state_.Activate_Configuration(open.Name_Conf);
     Show_Active_Configuration();
 }
 
 void TFVelmoraFirmWare::Show_Options()
 {
-    if (FSoftOptions->exec() != QDialog::Accepted)
+    if (Window<TFSoftOptions>().exec() != QDialog::Accepted)
         return;
     // The user confirmed the settings now: a file that cannot take them must say so.
     QString error;

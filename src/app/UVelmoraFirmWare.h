@@ -15,33 +15,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
-class TFAbout;
-class TFBACnetSlaveSetAccess;
-class TFBACnet_Eng_Unit;
-class TFDMXDefVal;
-class TFKNXAccess;
-class TFMQTT_Set_Topic;
-class TFNew_Project;
-class TFParGen;
-class TFOpenConf;
-class TFOPC_UA_Add_Server;
-class TFOPC_UA_Client_Access;
-class TFOPC_UA_Scan_Server;
-class TFReceiveCAN;
-class TFReceiveJ1939;
-class TFReceiveNMEA;
-class TFSNMP_Trap_Access;
-class TFBoot;
-class TFData_Array_Map;
 class Updater_Process;
-class TFSet_PDO_Access;
-class TFSet_SDO_Client_Access;
-class TFSet_SDO_Server_Access;
-class TFSoftOptions;
-class TFTransmitCAN;
-class TFTransmitJ1939;
-class TFTopicTemplate;
-class TFTransmitNMEA;
 
 // The main window: owns the program state and leads through the numbered steps.
 class TFVelmoraFirmWare : public QWidget, public Language_Window
@@ -55,6 +29,9 @@ public:
 
     Program_State &State() { return state_; }
     Window_Registry &Windows() { return windows_; }
+    // Every window the main window opens is made on its first request; callers ask each
+    // time instead of keeping a pointer.
+    template <typename T> T &Window() { return windows_.Get<T>(); }
 
     void Set_Lang() override;
     void Change_Language();
@@ -111,45 +88,17 @@ public:
     QTimer *Timer_Update;
     Version_Query *HTTP1;
 
-    TFParGen *FParGen;
-    TFNew_Project *FNew_Project;
-    TFOpenConf *FOpenConf;
-    TFOPC_UA_Client_Access *FOPC_UA_Client_Access;
-    TFOPC_UA_Add_Server *FOPC_UA_Add_Server;
-    TFOPC_UA_Scan_Server *FOPC_UA_Scan_Server;
-    TFAbout *FAbout;
-    TFSoftOptions *FSoftOptions;
-    TFBoot *FBoot;
-    TFData_Array_Map *FData_Array_Map;
-    TFSNMP_Trap_Access *FSNMP_Trap_Access;
-    // Windows of other device models: created and following the language, opened by
-    // no step of this configuration.
-    TFReceiveCAN *FReceiveCAN;
-    TFTransmitCAN *FTransmitCAN;
-    TFSet_PDO_Access *FSet_PDO_Access;
-    TFSet_SDO_Client_Access *FSet_SDO_Client_Access;
-    TFSet_SDO_Server_Access *FSet_SDO_Server_Access;
-    TFDMXDefVal *FDMXDefVal;
-    TFReceiveJ1939 *FReceiveJ1939;
-    TFTransmitJ1939 *FTransmitJ1939;
-    TFReceiveNMEA *FReceiveNMEA;
-    TFTransmitNMEA *FTransmitNMEA;
-    TFBACnet_Eng_Unit *FBACnet_Eng_Unit;
-    TFBACnetSlaveSetAccess *FBACnetSlaveSetAccess;
-    TFKNXAccess *FKNXAccess;
-    TFMQTT_Set_Topic *FMQTT_Set_Topic;
-    TFTopicTemplate *FTopicTemplate;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void Create_Controls();
-    void Create_Windows();
+    void Offer_Windows();
     void Show_Active_Configuration();
     void Enable_Update_Timer();
     void Show_Options();
+    void Show_Map();
     void Show_Update_Notice(bool newer);
     // Text 19 into LL_Update, within the room left of the title buttons.
     void Word_Update_Notice();

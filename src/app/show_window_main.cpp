@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Qt_Messenger messages(QStringLiteral("SWT4410"));
-    // The main window prepares the program state and creates every window, as at the
-    // start of the program; it is not shown.
+    // The main window prepares the program state, as at the start of the program, and
+    // makes the window asked for; it is not shown.
     TFVelmoraFirmWare main_window(Program_Dirs::Of_This_Program(), messages);
     QTextStream err(stderr);
     return Show_Window::Run(main_window, app.arguments().mid(1), messages, err);

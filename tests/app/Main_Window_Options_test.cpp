@@ -44,7 +44,7 @@ protected:
     // Opens the options with Btn_Opz and lets `act` work in them while they are open.
     void In_Options(const std::function<void(TFSoftOptions &)> &act)
     {
-        TFSoftOptions *options = window->FSoftOptions;
+        TFSoftOptions *options = &window->Window<TFSoftOptions>();
         QTimer::singleShot(0, options, [options, act] {
             act(*options);
             if (options->isVisible())
@@ -143,10 +143,10 @@ TEST_F(Main_Window_Options, ALanguagePickedThenCancelledLastsForThisRunOnly)
     EXPECT_EQ(main.L_Begin->text(), "Inizio");
     EXPECT_EQ(main.Btn_New->text(), "Nuova configurazione");
     EXPECT_EQ(main.L_Name_Conf->text(), "Nessuna configurazione aperta ");
-    EXPECT_EQ(main.FNew_Project->windowTitle(), "Crea nuova configurazione");
-    EXPECT_EQ(main.FOpenConf->windowTitle(), "Apri configurazione");
-    EXPECT_EQ(main.FSoftOptions->windowTitle(), "Opzioni del software");
-    EXPECT_EQ(main.FParGen->windowTitle(), "Set Communication"); // not translated
+    EXPECT_EQ(main.Window<TFNew_Project>().windowTitle(), "Crea nuova configurazione");
+    EXPECT_EQ(main.Window<TFOpenConf>().windowTitle(), "Apri configurazione");
+    EXPECT_EQ(main.Window<TFSoftOptions>().windowTitle(), "Opzioni del software");
+    EXPECT_EQ(main.Window<TFParGen>().windowTitle(), "Set Communication"); // not translated
     EXPECT_EQ(main.State().Language, "English");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Velmora.xml")));
 
@@ -240,10 +240,10 @@ TEST_F(Main_Window_Options, InformationOpensTheAboutBox)
 {
     TFVelmoraFirmWare &main = Start();
     bool shown = false;
-    QTimer::singleShot(0, main.FAbout, [&] {
-        shown = main.FAbout->isVisible();
-        EXPECT_EQ(main.FAbout->Label9->text(), "SWT4410");
-        main.FAbout->LbButton1->click();
+    QTimer::singleShot(0, &main.Window<TFAbout>(), [&] {
+        shown = main.Window<TFAbout>().isVisible();
+        EXPECT_EQ(main.Window<TFAbout>().Label9->text(), "SWT4410");
+        main.Window<TFAbout>().LbButton1->click();
     });
     main.Btn_Info->click();
     EXPECT_TRUE(shown);

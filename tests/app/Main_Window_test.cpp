@@ -1,5 +1,7 @@
+#include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "app/USoftOptions.h"
 #include "app/UVelmoraFirmWare.h"
 #include "common/Click_Label.h"
 #include "common/Grid_Model.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -110,9 +113,9 @@ TEST_F(Main_Window, StepsWithAConfigurationAreNotRefused)
 TEST_F(Main_Window, NewConfigurationThroughStepOne)
 {
     TFVelmoraFirmWare &main = Start();
-    QTimer::singleShot(0, main.FNew_Project, [&main] {
-        main.FNew_Project->E_New_Proj->setText("Plant1");
-        main.FNew_Project->Btn_OK->click();
+    QTimer::singleShot(0, &main.Window<TFNew_Project>(), [&main] {
+        main.Window<TFNew_Project>().E_New_Proj->setText("Plant1");
+        main.Window<TFNew_Project>().Btn_OK->click();
     });
     main.Btn_New->click();
     EXPECT_EQ(main.State().Active_Conf_Name, "Plant1");
@@ -125,16 +128,17 @@ TEST_F(Main_Window, OpenConfigurationThroughStepOne)
     QDir(dir.path()).mkpath("PROJECTS/Alpha");
     QDir(dir.path()).mkpath("PROJECTS/Beta");
     TFVelmoraFirmWare &main = Start();
-    QTimer::singleShot(0, main.FOpenConf, [&main] {
-        main.FOpenConf->ListBox1->setCurrentRow(1);
-        main.FOpenConf->Btn_OK->click();
+    QTimer::singleShot(0, &main.Window<TFOpenConf>(), [&main] {
+        main.Window<TFOpenConf>().ListBox1->setCurrentRow(1);
+        main.Window<TFOpenConf>().Btn_OK->click();
     });
     main.Btn_Open->click();
     EXPECT_EQ(main.State().Active_Conf_Dir, dir.filePath("PROJECTS/Beta"));
     EXPECT_EQ(main.State().File_ParGen, dir.filePath("PROJECTS/Beta/ParGen.xml"));
     EXPECT_EQ(main.L_Name_Conf_L2->text(), "Beta");
 
-    QTimer::singleShot(0, main.FOpenConf, [&main] { main.FOpenConf->Btn_Cancel->click(); });
+    QTimer::singleShot(0, &main.Window<TFOpenConf>(),
+                       [&main] { main.Window<TFOpenConf>().Btn_Cancel->click(); });
     main.Btn_Open->click();
     EXPECT_EQ(main.State().Active_Conf_Name, "Beta");
 }
@@ -162,18 +166,130 @@ TEST_F(Main_Window, StartsInTheRememberedLanguageAndSwitchesEveryWindow)
     TFVelmoraFirmWare &main = Start();
     EXPECT_EQ(main.L_Begin->text(), "Inizio");
     EXPECT_EQ(main.L_Step.at(0)->text(), "Step 1");
-    EXPECT_EQ(main.FNew_Project->windowTitle(), "Nuova Configurazione");
+    EXPECT_EQ(main.Window<TFNew_Project>().windowTitle(), "Nuova Configurazione");
 
     Program_State &state = main.State();
     state.Language = "French";
     Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
     main.Change_Language();
     EXPECT_EQ(main.L_Begin->text(), "Debut");
-    EXPECT_EQ(main.FNew_Project->windowTitle(), "Create New Configuration");
-    EXPECT_EQ(main.FOpenConf->windowTitle(), "Ouvrir");
-    EXPECT_EQ(main.FParGen->windowTitle(), "Communication");
-    EXPECT_EQ(main.FSNMP_Trap_Access->Table(0)->Header(2), "Communaute");
-    EXPECT_EQ(main.FBoot->windowTitle(), "Mise a jour");
+    EXPECT_EQ(main.Window<TFNew_Project>().windowTitle(), "Create New Configuration");
+    EXPECT_EQ(main.Window<TFOpenConf>().windowTitle(), "Ouvrir");
+    EXPECT_EQ(main.Window<TFParGen>().windowTitle(), "Communication");
+    EXPECT_EQ(main.Window<TFSNMP_Trap_Access>().Table(0)->Header(2), "Communaute");
+    EXPECT_EQ(main.Window<TFBoot>().windowTitle(), "Mise a jour");
+}
+
+// The other windows are made when first asked for, so that the main window shows soon;
+// the user must not see the difference.
+class Window_Making : public Main_Window
+{
+protected:
+    TFVelmoraFirmWare &Start_With_A()
+    {
+        QDir(dir.path()).mkpath("PROJECTS/A/bin");
+        Write_File(dir.filePath("Velmora.xml"), "<Conf_Settings><lastproj><projectname>A"
+                                                "</projectname></lastproj></Conf_Settings>");
+        return Start();
+    }
+    // Clicks `button`, runs `act` on the modal window it opens and closes that; returns
+    // the window's object name, empty when nothing opened.
+    QString Open(QPushButton *button, std::function<void(QDialog &)> act = {})
+    {
+        QString opened;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->objectName();
+                if (act)
+                    act(*dialog);
+                dialog->reject();
+            }
+        });
+        button->click();
+        return opened;
+    }
+};
+
+TEST_F(Window_Making, NoOtherWindowIsMadeAtStart)
+{
+    TFVelmoraFirmWare &main = Start_With_A();
+    main.show();
+    EXPECT_TRUE(main.findChildren<QDialog *>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(main.Windows().Existing<TFParGen>(), nullptr);
+}
+
+TEST_F(Window_Making, EveryWindowOfTheMainWindowOpens)
+{
+    TFVelmoraFirmWare &main = Start_With_A();
+    const std::vector<std::pair<QPushButton *, QString>> cases{
+        {main.Btn_New, "FNew_Project"},
+        {main.Btn_Open, "FOpenConf"},
+        {main.Btn_Opz, "FSoftOptions"},
+        {main.Btn_Info, "FAbout"},
+        {main.Btn_Map, "FData_Array_Map"},
+        {main.Btn_Prm_Gen, "FParGen"},
+        {main.Btn_OPC_UA_Client_Access, "FOPC_UA_Client_Access"},
+        {main.Btn_SNMP_Trap, "FSNMP_Trap_Access"},
+    };
+    for (const auto &[button, name] : cases) {
+        EXPECT_EQ(Open(button), name);
+        EXPECT_EQ(Open(button), name) << "again";
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(Window_Making, AWindowFirstOpenedAfterALanguageChangeShowsTheNewLanguage)
+{
+    Write_File(dir.filePath("LANGUAGE/French.lng"),
+               "STR0 = Debut\nSTR100 = Nouvelle\nSTR400 = Communication\nSTR2918 = Communaute\n");
+    TFVelmoraFirmWare &main = Start_With_A();
+    ASSERT_EQ(Open(main.Btn_New), "FNew_Project"); // made in English
+
+    Program_State &state = main.State();
+    state.Language = "French";
+    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
+    main.Change_Language();
+    EXPECT_EQ(main.Windows().Existing<TFParGen>(), nullptr);
+
+    QString title, header;
+    Open(main.Btn_Prm_Gen, [&](QDialog &dialog) { title = dialog.windowTitle(); });
+    EXPECT_EQ(title, "Communication");
+    Open(main.Btn_SNMP_Trap, [&](QDialog &dialog) {
+        header = static_cast<TFSNMP_Trap_Access &>(dialog).Table(0)->Header(2);
+    });
+    EXPECT_EQ(header, "Communaute");
+    Open(main.Btn_New, [&](QDialog &dialog) { title = dialog.windowTitle(); });
+    EXPECT_EQ(title, "Nouvelle");
+}
+
+TEST_F(Window_Making, AWindowOpenedTwiceKeepsOnlyWhatItShould)
+{
+    TFVelmoraFirmWare &main = Start_With_A();
+    // The SNMP editor shows the page the user left; its rows come from the file.
+    Open(main.Btn_SNMP_Trap, [](QDialog &dialog) {
+        auto &editor = static_cast<TFSNMP_Trap_Access &>(dialog);
+        editor.PC_Tables->setCurrentIndex(1);
+        editor.Table(1)->Set_Cell(1, 3, "lost");
+    });
+    int page = -1;
+    QString row;
+    Open(main.Btn_SNMP_Trap, [&](QDialog &dialog) {
+        auto &editor = static_cast<TFSNMP_Trap_Access &>(dialog);
+        page = editor.PC_Tables->currentIndex();
+        row = editor.Table(1)->Cell(1, 3);
+    });
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(row, "");
+
+    // The parameters dialog keeps nothing: a cancelled edit is gone at the next opening.
+    QString station;
+    Open(main.Btn_Prm_Gen, [](QDialog &dialog) {
+        static_cast<TFParGen &>(dialog).E_SNMP_Agent_NameStation->setText("cancelled");
+    });
+    Open(main.Btn_Prm_Gen, [&](QDialog &dialog) {
+        station = static_cast<TFParGen &>(dialog).E_SNMP_Agent_NameStation->text();
+    });
+    EXPECT_NE(station, "cancelled");
 }
 
 // Names and language texts are shown as they are, even when they look like markup.
@@ -184,6 +300,8 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
                                             "&lt;i&gt;Plant</projectname></lastproj>"
                                             "</Conf_Settings>");
     TFVelmoraFirmWare &main = Start();
+    for (const QString &name : main.Windows().Names())
+        main.Windows().Get(name);
     Program_State &state = main.State();
     for (int n = 0; n < state.Texts.Count(); ++n)
         state.Texts.Replace(n, "<b>" + state.Text(n) + "</b> & go");
@@ -195,7 +313,7 @@ TEST_F(Main_Window, LabelsShowTextsAndNamesLiterally)
     hint.setHtml(main.Btn_Close->toolTip());
     EXPECT_EQ(hint.toPlainText(), "<b>Close Configurator</b> & go");
 
-    // The main window's children include every other window.
+    // The main window's children include every other window, made above.
     const QList<QLabel *> labels = main.findChildren<QLabel *>();
     ASSERT_GT(labels.size(), 20);
     for (QLabel *label : labels) {
@@ -226,9 +344,9 @@ protected:
     {
         bool opened = false;
         QTimer::singleShot(0, &main, [&] {
-            if (QApplication::activeModalWidget() == main.FBoot) {
-                opened = main.FBoot->Form_Type == 1;
-                main.FBoot->reject();
+            if (QApplication::activeModalWidget() == &main.Window<TFBoot>()) {
+                opened = main.Window<TFBoot>().Form_Type == 1;
+                main.Window<TFBoot>().reject();
             }
         });
         main.Btn_CreateBin->click();

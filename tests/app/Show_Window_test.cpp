@@ -41,16 +41,17 @@ protected:
     QString usage;
 };
 
-TEST_F(Frame_Windows, CreatedAtStartAndFollowingTheLanguage)
+TEST_F(Frame_Windows, MadeOnRequestAndFollowingTheLanguage)
 {
-    const QList<QDialog *> windows{main->FReceiveCAN,    main->FTransmitCAN, main->FReceiveJ1939,
-                                   main->FTransmitJ1939, main->FReceiveNMEA, main->FTransmitNMEA};
+    const QList<QDialog *> windows{
+        &main->Window<TFReceiveCAN>(),   &main->Window<TFTransmitCAN>(),
+        &main->Window<TFReceiveJ1939>(), &main->Window<TFTransmitJ1939>(),
+        &main->Window<TFReceiveNMEA>(),  &main->Window<TFTransmitNMEA>()};
     for (QDialog *window : windows) {
-        ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->isVisible());
     }
-    EXPECT_EQ(main->FReceiveCAN->objectName(), "FReceiveCAN");
-    EXPECT_EQ(main->FTransmitNMEA->windowTitle(), "Transmit NMEA 2000 Frames");
+    EXPECT_EQ(main->Window<TFReceiveCAN>().objectName(), "FReceiveCAN");
+    EXPECT_EQ(main->Window<TFTransmitNMEA>().windowTitle(), "Transmit NMEA 2000 Frames");
 
     Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
                "STR1900 = CAN Empfang\nSTR2009 = Aktiv\nSTR2500 = J1939 Empfang\n"
@@ -59,17 +60,17 @@ TEST_F(Frame_Windows, CreatedAtStartAndFollowingTheLanguage)
     state.Language = "Deutsch";
     Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
     main->Change_Language();
-    EXPECT_EQ(main->FReceiveCAN->windowTitle(), "CAN Empfang");
-    EXPECT_EQ(main->FTransmitCAN->Frames().Header(1), "Aktiv");
-    EXPECT_EQ(main->FReceiveJ1939->windowTitle(), "J1939 Empfang");
-    EXPECT_EQ(main->FTransmitJ1939->Frames().Header(2), "Datenseite");
-    EXPECT_EQ(main->FReceiveNMEA->windowTitle(), "NMEA Empfang");
-    EXPECT_EQ(main->FTransmitNMEA->Frames().Header(9), "Sendezeit");
+    EXPECT_EQ(main->Window<TFReceiveCAN>().windowTitle(), "CAN Empfang");
+    EXPECT_EQ(main->Window<TFTransmitCAN>().Frames().Header(1), "Aktiv");
+    EXPECT_EQ(main->Window<TFReceiveJ1939>().windowTitle(), "J1939 Empfang");
+    EXPECT_EQ(main->Window<TFTransmitJ1939>().Frames().Header(2), "Datenseite");
+    EXPECT_EQ(main->Window<TFReceiveNMEA>().windowTitle(), "NMEA Empfang");
+    EXPECT_EQ(main->Window<TFTransmitNMEA>().Frames().Header(9), "Sendezeit");
 }
 
 TEST_F(Frame_Windows, DeveloperCommandOpensOneOverAConfiguration)
 {
-    TFReceiveNMEA *window = main->FReceiveNMEA;
+    TFReceiveNMEA *window = &main->Window<TFReceiveNMEA>();
     bool was_open = false;
     const int code = Show({"FReceiveNMEA", "Plant"}, [&] {
         was_open = window->isVisible();
@@ -84,8 +85,25 @@ TEST_F(Frame_Windows, DeveloperCommandOpensOneOverAConfiguration)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Velmora.xml")))
         << "the settings stay as they were";
 
-    EXPECT_EQ(Show({"FTransmitJ1939"}, [&] { main->FTransmitJ1939->Btn_Cancel->click(); }), 1)
+    EXPECT_EQ(
+        Show({"FTransmitJ1939"}, [&] { main->Window<TFTransmitJ1939>().Btn_Cancel->click(); }), 1)
         << "the configuration made active stays so";
+}
+
+TEST_F(Frame_Windows, DeveloperCommandOpensEveryWindowOfTheMainWindow)
+{
+    const QStringList names = Show_Window::Window_Names(*main);
+    EXPECT_EQ(names.size(), 26);
+    for (const QString &name : names) {
+        QString opened;
+        Show({name, "Plant"}, [&] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                opened = window->objectName();
+                window->close();
+            }
+        });
+        EXPECT_EQ(opened, name);
+    }
 }
 
 TEST_F(Frame_Windows, DeveloperCommandRefusesWhatTheStepsRefuse)

@@ -39,12 +39,13 @@ protected:
         std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
 };
 
-TEST_F(Sister_Windows, CreatedAtStartAndFollowingTheLanguage)
+TEST_F(Sister_Windows, MadeOnRequestAndFollowingTheLanguage)
 {
-    const QList<QDialog *> windows{main->FBACnet_Eng_Unit, main->FBACnetSlaveSetAccess,
-                                   main->FKNXAccess, main->FMQTT_Set_Topic, main->FTopicTemplate};
+    const QList<QDialog *> windows{&main->Window<TFBACnet_Eng_Unit>(),
+                                   &main->Window<TFBACnetSlaveSetAccess>(),
+                                   &main->Window<TFKNXAccess>(), &main->Window<TFMQTT_Set_Topic>(),
+                                   &main->Window<TFTopicTemplate>()};
     for (QDialog *window : windows) {
-        ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->isVisible());
     }
     const QStringList names = Show_Window::Window_Names(*main);
@@ -59,16 +60,16 @@ TEST_F(Sister_Windows, CreatedAtStartAndFollowingTheLanguage)
     state.Language = "Deutsch";
     Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
     main->Change_Language();
-    EXPECT_EQ(main->FBACnetSlaveSetAccess->windowTitle(), "BACnet Zugriff");
-    EXPECT_EQ(main->FBACnet_Eng_Unit->Label1->text(), "Gewaehlte Einheit");
-    EXPECT_EQ(main->FKNXAccess->Telegrams().Header(1), "Aktiv");
-    EXPECT_EQ(main->FMQTT_Set_Topic->windowTitle(), "MQTT Themen");
-    EXPECT_EQ(main->FTopicTemplate->L_List_Keywords->text(), "Schluesselwoerter");
+    EXPECT_EQ(main->Window<TFBACnetSlaveSetAccess>().windowTitle(), "BACnet Zugriff");
+    EXPECT_EQ(main->Window<TFBACnet_Eng_Unit>().Label1->text(), "Gewaehlte Einheit");
+    EXPECT_EQ(main->Window<TFKNXAccess>().Telegrams().Header(1), "Aktiv");
+    EXPECT_EQ(main->Window<TFMQTT_Set_Topic>().windowTitle(), "MQTT Themen");
+    EXPECT_EQ(main->Window<TFTopicTemplate>().L_List_Keywords->text(), "Schluesselwoerter");
 }
 
 TEST_F(Sister_Windows, DeveloperCommandOpensThem)
 {
-    TFKNXAccess *knx = main->FKNXAccess;
+    TFKNXAccess *knx = &main->Window<TFKNXAccess>();
     const int code = Show({"FKNXAccess", "Plant"}, [&] {
         knx->Telegrams().Set_Row_Texts(1, {"Y", "1.1.1", "1/1/1", "Read", "Low", "None", "N", "N",
                                            "N", "Y", "N", "", "0", "No", "1", "lamp"});
@@ -79,9 +80,12 @@ TEST_F(Sister_Windows, DeveloperCommandOpensThem)
     EXPECT_TRUE(Read_File(dir.filePath("PROJECTS/Plant/KNX_SetAccess.xml"))
                     .contains("<row Enable=\"Y\" Source_Address=\"1.1.1\""));
 
-    EXPECT_EQ(Show({"FMQTT_Set_Topic"}, [&] { main->FMQTT_Set_Topic->Btn_Cancel->click(); }), 1);
     EXPECT_EQ(
-        Show({"FBACnetSlaveSetAccess"}, [&] { main->FBACnetSlaveSetAccess->Btn_OK->click(); }), 0);
+        Show({"FMQTT_Set_Topic"}, [&] { main->Window<TFMQTT_Set_Topic>().Btn_Cancel->click(); }),
+        1);
+    EXPECT_EQ(Show({"FBACnetSlaveSetAccess"},
+                   [&] { main->Window<TFBACnetSlaveSetAccess>().Btn_OK->click(); }),
+              0);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("PROJECTS/Plant/BACnet_Slave_SetAccess.xml")));
 }
 

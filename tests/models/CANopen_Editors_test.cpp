@@ -400,15 +400,15 @@ protected:
         std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
 };
 
-TEST_F(CANopen_Main_Window, WindowsCreatedAtStartFollowTheLanguage)
+TEST_F(CANopen_Main_Window, WindowsMadeOnRequestFollowTheLanguage)
 {
-    const QList<QDialog *> windows{main->FSet_PDO_Access, main->FSet_SDO_Client_Access,
-                                   main->FSet_SDO_Server_Access, main->FDMXDefVal};
+    const QList<QDialog *> windows{
+        &main->Window<TFSet_PDO_Access>(), &main->Window<TFSet_SDO_Client_Access>(),
+        &main->Window<TFSet_SDO_Server_Access>(), &main->Window<TFDMXDefVal>()};
     for (QDialog *window : windows) {
-        ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->isVisible());
     }
-    EXPECT_EQ(main->FSet_SDO_Server_Access->objectName(), "FSet_SDO_Server_Access");
+    EXPECT_EQ(main->Window<TFSet_SDO_Server_Access>().objectName(), "FSet_SDO_Server_Access");
 
     Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
                "STR2100 = PDO Zugriff\nSTR2215 = SDO Schreiben\nSTR2317 = Index (Server)\n"
@@ -417,10 +417,10 @@ TEST_F(CANopen_Main_Window, WindowsCreatedAtStartFollowTheLanguage)
     state.Language = "Deutsch";
     Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
     main->Change_Language();
-    EXPECT_EQ(main->FSet_PDO_Access->windowTitle(), "PDO Zugriff");
-    EXPECT_EQ(main->FSet_SDO_Client_Access->PC_Tables->tabText(1), "SDO Schreiben");
-    EXPECT_EQ(main->FSet_SDO_Server_Access->Table(0)->Header(1), "Index (Server)");
-    EXPECT_EQ(main->FDMXDefVal->windowTitle(), "DMX Vorgabe");
+    EXPECT_EQ(main->Window<TFSet_PDO_Access>().windowTitle(), "PDO Zugriff");
+    EXPECT_EQ(main->Window<TFSet_SDO_Client_Access>().PC_Tables->tabText(1), "SDO Schreiben");
+    EXPECT_EQ(main->Window<TFSet_SDO_Server_Access>().Table(0)->Header(1), "Index (Server)");
+    EXPECT_EQ(main->Window<TFDMXDefVal>().windowTitle(), "DMX Vorgabe");
 }
 
 TEST_F(CANopen_Main_Window, DeveloperCommandOpensTheEditors)
@@ -432,7 +432,7 @@ TEST_F(CANopen_Main_Window, DeveloperCommandOpensTheEditors)
          {"FSet_PDO_Access", "FSet_SDO_Client_Access", "FSet_SDO_Server_Access", "FDMXDefVal"})
         EXPECT_TRUE(usage.contains(QLatin1String(name))) << name;
 
-    QTimer::singleShot(0, main.get(), [&] { main->FDMXDefVal->Btn_OK->click(); });
+    QTimer::singleShot(0, main.get(), [&] { main->Window<TFDMXDefVal>().Btn_OK->click(); });
     EXPECT_EQ(Show_Window::Run(*main, {"FDMXDefVal", "Plant"}, messages, err), 0);
     EXPECT_EQ(Read_File(dir.filePath("PROJECTS/Plant/DMX_Default_Values.xml")).count("<Row "), 512);
 }

@@ -41,22 +41,25 @@ template <typename T> T *Child(QWidget *parent, const char *name)
     return child;
 }
 
-// Runs `act` on `dialog` once the dialog is shown, from inside its own event loop,
-// and fails when no dialog is shown in time or a message box comes up instead.
-void When_Shown(QDialog *dialog, std::function<void()> act)
+// Runs `act` on the dialog `name` of `main` once it is shown, from inside its own event
+// loop, and fails when no dialog is shown in time or a message box comes up instead.
+// The program makes a dialog when it first opens it, so it is looked for each time.
+void When_Shown(QWidget *main, const char *name, std::function<void(QDialog *)> act)
 {
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
     auto check = std::make_shared<std::function<void()>>();
-    *check = [dialog, act, waited, check] {
+    const QString wanted = QLatin1String(name);
+    *check = [main, wanted, act, waited, check] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             Fail(QStringLiteral("a message came up: %1").arg(box->text()));
-        if (dialog->isVisible()) {
-            act();
+        auto *dialog = main->findChild<QDialog *>(wanted);
+        if (dialog && dialog->isVisible()) {
+            act(dialog);
             return;
         }
         if (waited->elapsed() > 10000)
-            Fail(QStringLiteral("%1 was never shown").arg(dialog->objectName()));
+            Fail(QStringLiteral("%1 was never shown").arg(wanted));
         QTimer::singleShot(20, *check);
     };
     QTimer::singleShot(0, *check);
@@ -64,8 +67,7 @@ void When_Shown(QDialog *dialog, std::function<void()> act)
 
 void Look_At_Languages(QWidget *main)
 {
-    auto *options = Child<QDialog>(main, "FSoftOptions");
-    When_Shown(options, [options] {
+    When_Shown(main, "FSoftOptions", [](QDialog *options) {
         QStringList languages;
         for (int slot = 1; slot <= 6; ++slot) {
             auto *name = Child<QLabel>(options, qPrintable(QStringLiteral("L_L%1").arg(slot)));
@@ -80,29 +82,27 @@ void Look_At_Languages(QWidget *main)
 
 void Create_Configuration(QWidget *main, const QString &name)
 {
-    auto *dialog = Child<QDialog>(main, "FNew_Project");
-    When_Shown(dialog, [dialog, name] {
+    When_Shown(main, "FNew_Project", [name](QDialog *dialog) {
         Child<QLineEdit>(dialog, "E_New_Proj")->setText(name);
         Child<QPushButton>(dialog, "Btn_OK")->click();
     });
     Child<QPushButton>(main, "Btn_New")->click();
-    if (dialog->result() != QDialog::Accepted)
+    if (Child<QDialog>(main, "FNew_Project")->result() != QDialog::Accepted)
         Fail(QStringLiteral("the configuration %1 was not created").arg(name));
 }
 
 void Save_Parameters(QWidget *main)
 {
-    auto *dialog = Child<QDialog>(main, "FParGen");
-    When_Shown(dialog, [dialog] { Child<QPushButton>(dialog, "Btn_OK")->click(); });
+    When_Shown(main, "FParGen",
+               [](QDialog *dialog) { Child<QPushButton>(dialog, "Btn_OK")->click(); });
     Child<QPushButton>(main, "Btn_Prm_Gen")->click();
-    if (dialog->result() != QDialog::Accepted)
+    if (Child<QDialog>(main, "FParGen")->result() != QDialog::Accepted)
         Fail(QStringLiteral("the parameters were not saved"));
 }
 
 void Read_About(QWidget *main)
 {
-    auto *about = Child<QDialog>(main, "FAbout");
-    When_Shown(about, [about] {
+    When_Shown(main, "FAbout", [](QDialog *about) {
         for (int row = 1;; ++row) {
             auto *what = about->findChild<QLabel *>(QStringLiteral("L_Dir_What_%1").arg(row));
             if (!what)
