@@ -27,7 +27,7 @@ if [ "${1:-}" = "--capture" ]; then
     for _ in $(seq 1 240); do grep -q '^port ' "$log" && break; sleep 0.5; done
     port=$(awk '/^port /{print $2}' "$log")
     seeds=tests/fuzz/opcua/corpus
-    rm -rf "$seeds"/fuzz_ua_*
+    rm -rf "$seeds"/fuzz_ua_response "$seeds"/fuzz_ua_chunks "$seeds"/fuzz_ua_scan
     build/test/bin/opcua_fuzz_capture "opc.tcp://127.0.0.1:$port" "$seeds"
     exec 3>&-
     rm -f "$log"

@@ -436,7 +436,7 @@ void TFVelmoraFirmWare::Btn_Click(QObject *button)
     else if (button == Btn_CANopen_EDS)
         Build_EDS_File();
     else if (button == Btn_PDO_CANopen)
-        FSet_PDO_Access->exec();
+        Window<TFSet_PDO_Access>().exec();
 }
 
 void TFVelmoraFirmWare::Show_Map()

@@ -466,8 +466,8 @@ TEST_F(CANopen_Main_Window, HiddenStepButtons)
 
     bool opened = false;
     QTimer::singleShot(0, main.get(), [&] {
-        opened = main->FSet_PDO_Access->isVisible();
-        main->FSet_PDO_Access->Btn_Cancel->click();
+        opened = main->Window<TFSet_PDO_Access>().isVisible();
+        main->Window<TFSet_PDO_Access>().Btn_Cancel->click();
     });
     pdo->click();
     EXPECT_TRUE(opened) << "the PDO editor";
