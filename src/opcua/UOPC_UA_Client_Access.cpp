@@ -113,6 +113,13 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(Program_State &state, Messenger &
     Set_Lang();
 }
 
+// The base destroys the child that holds the focus after this part is gone; the
+// application would then report the focus change to a half-destroyed window.
+TFOPC_UA_Client_Access::~TFOPC_UA_Client_Access()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TFOPC_UA_Client_Access::Set_Lang()
 {
     Table_Editor::Set_Lang();

@@ -22,6 +22,7 @@ public:
     TFOPC_UA_Client_Access(Program_State &state, Messenger &messages,
                            TFOPC_UA_Add_Server &add_server, TFOPC_UA_Scan_Server &scan_server,
                            QWidget *parent);
+    ~TFOPC_UA_Client_Access() override;
 
     void Set_Lang() override;
     void FormShow() override;

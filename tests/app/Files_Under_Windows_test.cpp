@@ -3,7 +3,6 @@
 // filled. Every window that saves a file on OK then shows one message naming the
 // file, stays open, and leaves what is on disk as it was.
 #include "app/Show_Window.h"
-#include "app/USoftOptions.h"
 #include "app/UVelmoraFirmWare.h"
 #include "common/Table_Editor.h"
 #include "pargen/UParGen.h"
@@ -23,7 +22,7 @@ namespace {
 struct Saving_Window
 {
     const char *name;
-    QString Program_State::*file; // none: the settings file
+    QString Program_State::*file;
 };
 
 void PrintTo(const Saving_Window &window, std::ostream *os)
@@ -33,6 +32,7 @@ void PrintTo(const Saving_Window &window, std::ostream *os)
 
 const Saving_Window Windows[] = {
     {"FParGen", &Program_State::File_ParGen},
+    {"FOPC_UA_Client_Access", &Program_State::File_OPC_UA_Client},
     {"FSNMP_Trap_Access", &Program_State::File_SNMP_Trap},
     {"FReceiveCAN", &Program_State::File_CAN_Rec_Frames},
     {"FTransmitCAN", &Program_State::File_CAN_Send_Frames},
@@ -60,11 +60,7 @@ protected:
         main->State().Activate_Configuration("Plant");
     }
 
-    QString File() const
-    {
-        const Program_State &state = main->State();
-        return GetParam().file ? state.*GetParam().file : state.Settings_File();
-    }
+    QString File() const { return main->State().*GetParam().file; }
 
     QDialog *Window() const { return main->findChild<QDialog *>(GetParam().name); }
 
@@ -72,10 +68,8 @@ protected:
     {
         if (auto *editor = dynamic_cast<Table_Editor *>(Window()))
             return ok ? editor->Btn_OK : editor->Btn_Cancel;
-        if (auto *dialog = dynamic_cast<TFParGen *>(Window()))
-            return ok ? dialog->Btn_OK : dialog->Btn_Cancel;
-        auto *options = dynamic_cast<TFSoftOptions *>(Window());
-        return ok ? options->Btn_OK : options->Btn_Cancel;
+        auto *dialog = dynamic_cast<TFParGen *>(Window());
+        return ok ? dialog->Btn_OK : dialog->Btn_Cancel;
     }
 
     // Opens the window, does `meanwhile`, presses OK and, should the window stay
