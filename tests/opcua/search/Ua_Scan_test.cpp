@@ -2,6 +2,7 @@
 // that the cases a real server rarely shows (an ERR message in the middle of a
 // scan, a server gone silent, the tightest limits) can be played exactly.
 #include "Ua_Scan.h"
+#include "Ua_Test_Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,12 @@
 #include <thread>
 
 using namespace Ua;
+using Ua_Test::Response_Body;
 
 namespace {
 
 constexpr uint32_t Channel = 7;
 constexpr uint32_t Fake_Namespace = 1;
-
-Bytes Response_Body(uint32_t type, uint32_t status, const Bytes &fields)
-{
-    Writer writer;
-    writer.Write_Node_Id(Node_Id::Numeric(type));
-    writer.Write_Int64(0);
-    writer.Write_UInt32(1);
-    writer.Write_UInt32(status);
-    writer.Write_Byte(0);   // no diagnostics
-    writer.Write_Int32(-1); // no string table
-    writer.Write_Extension_Object(Node_Id{}, {});
-    writer.Write_Raw(fields);
-    return writer.Take();
-}
 
 // What the server does with one request.
 struct Reply

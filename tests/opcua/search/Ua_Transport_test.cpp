@@ -2,6 +2,7 @@
 // cases a well-behaved test server never shows (chunked, interleaved and aborted
 // responses, broken chunks, renewal).
 #include "Ua_Secure_Channel.h"
+#include "Ua_Test_Messages.h"
 #include "Ua_Transport.h"
 
 #include <gtest/gtest.h>
@@ -62,21 +63,14 @@ Bytes Error_Message(uint32_t status, const std::string &reason)
     return writer.Take();
 }
 
-// A response body: its type, a header with `status`, then `fields`.
+// A response body: its type, a header with `status`, then what `fields` writes.
 Bytes Response_Body(uint32_t type, uint32_t status = Status::Good,
                     const std::function<void(Writer &)> &fields = {})
 {
     Writer writer;
-    writer.Write_Node_Id(Node_Id::Numeric(type));
-    writer.Write_Int64(0);
-    writer.Write_UInt32(1);
-    writer.Write_UInt32(status);
-    writer.Write_Byte(0);   // no diagnostics
-    writer.Write_Int32(-1); // no string table
-    writer.Write_Extension_Object(Node_Id{}, {});
     if (fields)
         fields(writer);
-    return writer.Take();
+    return Ua_Test::Response_Body(type, status, writer.Take());
 }
 
 Bytes Open_Response(uint32_t channel, uint32_t token, uint32_t lifetime)
