@@ -4,9 +4,12 @@
  * within 30 s or the program ends first, with 2 on wrong use.
  *
  * Selecting SubstructureNotify on the root window before the launch means no map can
- * be missed, and a map of a top-level window is reported as it happens. */
+ * be missed, and a map of a top-level window is reported as it happens. A map counts
+ * only when the window names the launched program as its owner (_NET_WM_PID, which the
+ * toolkit sets before mapping), so another client's window cannot end the timing. */
 #define _POSIX_C_SOURCE 200809L
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +25,24 @@ static double Ms_Since(const struct timespec *start)
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (double)(now.tv_sec - start->tv_sec) * 1e3 +
            (double)(now.tv_nsec - start->tv_nsec) / 1e6;
+}
+
+/* The process that owns `window`, or -1 when it does not say. */
+static long Window_Pid(Display *display, Window window)
+{
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, left;
+    unsigned char *data = NULL;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = (long)*(unsigned long *)data;
+    if (data)
+        XFree(data);
+    return pid;
 }
 
 static int End(pid_t child, int code)
@@ -63,7 +84,7 @@ int main(int argc, char **argv)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify) {
+            if (event.type == MapNotify && Window_Pid(display, event.xmap.window) == child) {
                 printf("%.3f\n", Ms_Since(&start));
                 return End(child, 0);
             }

@@ -40,7 +40,10 @@ start_up() {
         watch="$1" ours="$2" reference="$3" runs="$4"
         $watch $ours >/dev/null && $watch $reference >/dev/null || exit 1
         for _ in $(seq "$runs"); do
-            echo "ours $($watch $ours)" && echo "reference $($watch $reference)" || exit 1
+            # A start that maps no window fails the benchmark rather than counting as 0 ms.
+            ours_ms=$($watch $ours) || exit 1
+            reference_ms=$($watch $reference) || exit 1
+            echo "ours $ours_ms" && echo "reference $reference_ms"
         done' _ "$bin/first_map" "$ours" "$reference" "$runs" >"$times"
     median() { awk -v which="$1" '$1 == which { print $2 }' "$times" | sort -n |
         awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
