@@ -5,11 +5,20 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Ua {
 
@@ -17,6 +26,13 @@ namespace {
 
 constexpr const char *Certificate_File = "own/certs/swt4410_opcua_search.der";
 constexpr const char *Key_File = "own/private/swt4410_opcua_search.pem";
+// Held while one process makes the pair, so that scans started together all use,
+// and name the thumbprint of, the one pair that is kept.
+constexpr const char *Making_Lock = "own/.making";
+constexpr auto Lock_Wait = std::chrono::seconds(20);
+// Making a pair takes well under a second; a lock this old was left by a process
+// that ended while making one.
+constexpr auto Stale_Lock = std::chrono::seconds(10);
 constexpr long Validity_Seconds = 20L * 365 * 24 * 3600;
 
 Failure Storage_Failure(const std::filesystem::path &path, const std::string &what)
@@ -29,10 +45,13 @@ std::string Host_Name()
 {
 #if defined(_WIN32)
     const char *name = std::getenv("COMPUTERNAME");
-#else
-    const char *name = std::getenv("HOSTNAME");
-#endif
     return name && *name ? std::string(name) : std::string("localhost");
+#else
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    return name;
+#endif
 }
 
 void Add_Extension(X509 *certificate, int nid, const std::string &value)
@@ -56,29 +75,139 @@ std::optional<std::string> Read_File(const std::filesystem::path &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes beside the file and renames, so that a scan started at the same time in
-// another process never reads half a file.
+// Writes beside the file under a name of this process's own and renames, so that a
+// scan started at the same time in another process never reads half a file.
 void Write_File(const std::filesystem::path &path, const std::string &bytes, bool secret)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".new";
+    const std::filesystem::path temporary =
+        path.string() + ".new-" + Thumbprint_Text(Random_Bytes(6));
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             throw Storage_Failure(temporary, "cannot be written to");
+        std::error_code error;
         if (secret)
             std::filesystem::permissions(
                 temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                 error);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
+        if (!out.flush() || error) {
+            out.close();
+            std::filesystem::remove(temporary, error);
             throw Storage_Failure(temporary, "cannot be written to");
+        }
     }
+    std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error)
+    if (error) {
+        std::filesystem::remove(temporary, error);
         throw Storage_Failure(path, "cannot be written to");
+    }
 }
+
+// The directories of the pair; the private key's own is for the user alone, whatever
+// the umask says.
+void Make_Directories(const std::filesystem::path &pki)
+{
+    std::error_code error;
+    const std::filesystem::path private_dir = (pki / Key_File).parent_path();
+    std::filesystem::create_directories(private_dir, error);
+    std::filesystem::create_directories((pki / Certificate_File).parent_path(), error);
+    std::filesystem::permissions(private_dir, std::filesystem::perms::owner_all, error);
+    if (error)
+        throw Storage_Failure(private_dir, "key directory cannot be made private to this user:");
+}
+
+#if !defined(_WIN32)
+// A key another user may have read, or may have put there, is never used.
+void Check_Key_Is_Private(const std::filesystem::path &key_path)
+{
+    struct stat facts = {};
+    if (lstat(key_path.c_str(), &facts) != 0)
+        return; // none yet
+    if (!S_ISREG(facts.st_mode) || facts.st_uid != geteuid())
+        throw Storage_Failure(key_path,
+                              "key belongs to another user or is no plain file; remove it:");
+    struct stat dir_facts = {};
+    if (stat(key_path.parent_path().c_str(), &dir_facts) != 0 || dir_facts.st_uid != geteuid() ||
+        (dir_facts.st_mode & (S_IRWXG | S_IRWXO)))
+        throw Storage_Failure(key_path.parent_path(),
+                              "key directory is open to other users; remove it:");
+}
+
+bool Others_May_Read(const std::filesystem::path &key_path)
+{
+    struct stat facts = {};
+    return lstat(key_path.c_str(), &facts) == 0 && (facts.st_mode & (S_IRWXG | S_IRWXO));
+}
+#else
+void Check_Key_Is_Private(const std::filesystem::path &) {}
+bool Others_May_Read(const std::filesystem::path &)
+{
+    return false;
+}
+#endif
+
+// The kept pair, when it is whole, matching, unexpired and private.
+std::optional<Client_Identity> Kept_Identity(const std::filesystem::path &pki)
+{
+    const std::filesystem::path key_path = pki / Key_File;
+    Check_Key_Is_Private(key_path);
+    if (Others_May_Read(key_path))
+        return std::nullopt; // it may be known to others: make a new one
+    const std::optional<std::string> der = Read_File(pki / Certificate_File);
+    const std::optional<std::string> pem = Read_File(key_path);
+    if (!der || !pem)
+        return std::nullopt;
+    try {
+        Client_Identity identity;
+        identity.certificate.assign(der->begin(), der->end());
+        identity.key = Private_Key_From_Pem(*pem, "the client's private key");
+        const Certificate_Facts facts = Facts_Of(identity.certificate);
+        if (Key_Fits_Certificate(identity.key, identity.certificate) && !facts.expired)
+            return identity;
+    } catch (const Failure &) {
+        // A damaged or mismatched pair is replaced.
+    }
+    return std::nullopt;
+}
+
+// The lock file, created only when no other process holds it.
+class Making_Lock_File
+{
+public:
+    explicit Making_Lock_File(std::filesystem::path path) : path_(std::move(path))
+    {
+        // "x": create only when it does not exist, atomically.
+        if (std::FILE *file = std::fopen(path_.string().c_str(), "wx")) {
+            std::fclose(file);
+            held_ = true;
+        }
+    }
+    ~Making_Lock_File()
+    {
+        if (held_) {
+            std::error_code error;
+            std::filesystem::remove(path_, error);
+        }
+    }
+    Making_Lock_File(const Making_Lock_File &) = delete;
+    Making_Lock_File &operator=(const Making_Lock_File &) = delete;
+
+    bool Held() const { return held_; }
+
+    void Remove_When_Stale() const
+    {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(path_, error);
+        if (!error && std::filesystem::file_time_type::clock::now() - written > Stale_Lock)
+            std::filesystem::remove(path_, error);
+    }
+
+private:
+    std::filesystem::path path_;
+    bool held_ = false;
+};
 
 std::string Pem_Of(const Key &key)
 {
@@ -103,14 +232,20 @@ std::filesystem::path Default_Pki_Directory()
     const char *base = std::getenv("LOCALAPPDATA");
     if (base && *base)
         return std::filesystem::path(base) / "swt4410" / "pki";
-    return std::filesystem::temp_directory_path() / "swt4410" / "pki";
+    return {};
 #else
     const char *data = std::getenv("XDG_DATA_HOME");
     if (data && *data == '/')
         return std::filesystem::path(data) / "swt4410" / "pki";
     const char *home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share" / "swt4410" /
-           "pki";
+    if (!home || *home != '/') {
+        // Never a shared directory such as /tmp: the private key is kept there.
+        const passwd *user = getpwuid(getuid());
+        home = user && user->pw_dir && *user->pw_dir == '/' ? user->pw_dir : nullptr;
+    }
+    if (!home)
+        return {};
+    return std::filesystem::path(home) / ".local" / "share" / "swt4410" / "pki";
 #endif
 }
 
@@ -162,28 +297,31 @@ Client_Identity Make_Client_Identity(const std::string &application_uri)
 Client_Identity Own_Client_Identity(const std::filesystem::path &pki,
                                     const std::string &application_uri)
 {
-    const std::filesystem::path certificate_path = pki / Certificate_File;
-    const std::filesystem::path key_path = pki / Key_File;
-    const std::optional<std::string> der = Read_File(certificate_path);
-    const std::optional<std::string> pem = Read_File(key_path);
-    if (der && pem) {
-        try {
-            Client_Identity identity;
-            identity.certificate.assign(der->begin(), der->end());
-            identity.key = Private_Key_From_Pem(*pem, "the client's private key");
-            const Certificate_Facts facts = Facts_Of(identity.certificate);
-            if (Key_Fits_Certificate(identity.key, identity.certificate) && !facts.expired)
-                return identity;
-        } catch (const Failure &) {
-            // A damaged or mismatched pair is replaced below.
+    if (pki.empty())
+        throw Failure(Status::Bad_Certificate_Invalid,
+                      "the client certificate has no place: the user's home directory is unknown");
+    Make_Directories(pki);
+    const auto give_up = std::chrono::steady_clock::now() + Lock_Wait;
+    for (;;) {
+        const Making_Lock_File lock(pki / Making_Lock);
+        // Another process may have made the pair while this one looked.
+        if (std::optional<Client_Identity> kept = Kept_Identity(pki))
+            return std::move(*kept);
+        if (lock.Held()) {
+            Client_Identity identity = Make_Client_Identity(application_uri);
+            // The key first: a certificate is never found without its key.
+            Write_File(pki / Key_File, Pem_Of(identity.key), true);
+            Write_File(pki / Certificate_File,
+                       std::string(identity.certificate.begin(), identity.certificate.end()),
+                       false);
+            return identity;
         }
+        lock.Remove_When_Stale();
+        if (std::chrono::steady_clock::now() > give_up)
+            throw Storage_Failure(pki / Making_Lock,
+                                  "is still being made by another process; if none runs, remove");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    Client_Identity identity = Make_Client_Identity(application_uri);
-    // The key first: a certificate is never found without its key.
-    Write_File(key_path, Pem_Of(identity.key), true);
-    Write_File(certificate_path,
-               std::string(identity.certificate.begin(), identity.certificate.end()), false);
-    return identity;
 }
 
 } // namespace Ua

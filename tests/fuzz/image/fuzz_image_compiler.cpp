@@ -4,6 +4,7 @@
 #include "Fuzz_Files.h"
 #include "image/Data_Array_Map.h"
 #include "image/USaveBincc.h"
+#include "language/Text_Table.h"
 
 #include <QDir>
 
@@ -27,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         USaveBincc::Write_Image_Files(dir, *result.image, &failure);
     }
     QString error;
+    static const Text_Table texts = [] {
+        Text_Table english;
+        english.Build_English();
+        return english;
+    }();
     if (const std::optional<Data_Array_Map::Map> map = Data_Array_Map::Read(dir, &error))
-        Data_Array_Map::Text(*map);
+        Data_Array_Map::Text(*map, texts);
     return 0;
 }

@@ -9,8 +9,13 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 using namespace Ua;
 
@@ -391,3 +396,62 @@ TEST(Ua_Security, The_Client_Certificate_Is_Made_Once_And_Kept)
     EXPECT_EQ(Own_Client_Identity(pki).certificate, renewed.certificate);
     std::filesystem::remove_all(pki);
 }
+
+TEST(Ua_Security, Scans_Started_Together_Make_And_Name_One_Certificate)
+{
+    const std::filesystem::path pki = std::filesystem::temp_directory_path() /
+                                      ("swt4410-pki-" + Thumbprint_Text(Random_Bytes(8)));
+    std::vector<Bytes> made(6);
+    std::vector<std::thread> scans;
+    for (Bytes &certificate : made)
+        scans.emplace_back([&] { certificate = Own_Client_Identity(pki).certificate; });
+    for (std::thread &scan : scans)
+        scan.join();
+    const Bytes kept = Own_Client_Identity(pki).certificate;
+    for (const Bytes &certificate : made)
+        EXPECT_EQ(Thumbprint_Text(certificate), Thumbprint_Text(kept));
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(pki))
+        left.push_back(entry.path().lexically_relative(pki).generic_string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"own", "own/certs", "own/certs/swt4410_opcua_search.der",
+                                        "own/private", "own/private/swt4410_opcua_search.pem"}));
+    std::filesystem::remove_all(pki);
+}
+
+#if !defined(_WIN32)
+TEST(Ua_Security, The_Private_Key_Stays_With_Its_User)
+{
+    const std::filesystem::path pki = std::filesystem::temp_directory_path() /
+                                      ("swt4410-pki-" + Thumbprint_Text(Random_Bytes(8)));
+    const auto private_dir = pki / "own/private";
+    const auto key_file = private_dir / "swt4410_opcua_search.pem";
+    const mode_t umask_before = umask(0);
+    const Client_Identity first = Own_Client_Identity(pki);
+    umask(umask_before);
+    EXPECT_EQ(std::filesystem::status(private_dir).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << "whatever the umask";
+
+    // A key others could read may be known to them: a new pair replaces it.
+    std::filesystem::permissions(key_file, std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_NE(Own_Client_Identity(pki).certificate, first.certificate);
+    EXPECT_EQ(std::filesystem::status(key_file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Without HOME the key goes to the user's own home, never to a shared directory.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    const std::filesystem::path fallback = Default_Pki_Directory();
+    if (!home.empty())
+        setenv("HOME", home.c_str(), 1);
+    if (!data.empty())
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_TRUE(fallback.empty() || fallback.string().rfind("/tmp", 0) != 0) << fallback;
+    std::filesystem::remove_all(pki);
+}
+#endif
