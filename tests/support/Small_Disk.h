@@ -28,8 +28,8 @@ inline QString Small_Disk()
     return qEnvironmentVariable(Small_Disk_Variable);
 }
 
-// Runs the current test again on a small file system (256 KiB); its failures fail
-// this test. False when this system allows no such mount.
+// Runs the current test again on a small file system (256 KiB); its failures, a crash
+// or a hang there fail this test. False when this system allows no such mount.
 inline bool Run_On_Small_Disk()
 {
 #ifdef __linux__
@@ -48,13 +48,22 @@ inline bool Run_On_Small_Disk()
                  "sh", mount_point.path(), QCoreApplication::applicationFilePath(),
                  QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    if (!child.waitForStarted() || !child.waitForFinished(50000))
-        return false;
+    if (!child.waitForStarted())
+        return false; // no unshare on this system
+    // A test that hangs or crashes on the small disk fails; only a refused mount skips.
+    if (!child.waitForFinished(50000)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "the test did not end within 50 s on the small disk:\n"
+                      << child.readAll().toStdString();
+        return true;
+    }
     const QByteArray output = child.readAll();
     // unshare fails with 1 where user namespaces are not allowed.
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() == 77 ||
-        (child.exitCode() == 1 && output.startsWith("unshare:")))
+    if (child.exitStatus() == QProcess::NormalExit &&
+        (child.exitCode() == 77 || (child.exitCode() == 1 && output.startsWith("unshare:"))))
         return false;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "it crashed:\n" << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     return true;
 #else
