@@ -1,7 +1,7 @@
 // What happens to a window's file between opening the window and pressing OK is out
-// of the program's hands: replaced by a directory, made inaccessible, or the disk
-// filled. Every window that saves a file on OK then shows one message naming the
-// file, stays open, and leaves what is on disk as it was.
+// of the program's hands: replaced by a directory, made unreadable, or the disk
+// filled. A window that cannot save then shows one message naming the file, stays
+// open, and leaves what is on disk as it was.
 #include "app/Show_Window.h"
 #include "app/UVelmoraFirmWare.h"
 #include "common/Table_Editor.h"
@@ -116,6 +116,24 @@ TEST_P(Files_Under_Windows, FileReplacedByADirectoryBeforeOK)
               1);
     Expect_One_Message();
     EXPECT_TRUE(QFileInfo(File()).isDir());
+}
+
+// The window read the file when it opened; the save writes a new file beside it and
+// renames it over the old one, so read rights taken away meanwhile do not stop it.
+TEST_P(Files_Under_Windows, FileMadeUnreadableBeforeOKIsReplacedWhole)
+{
+    QTemporaryDir dir;
+    Start(dir.path());
+    ASSERT_EQ(Open_And_Press_OK([] {}), 0);
+    const QByteArray saved = Read_File(File());
+    messages.shown.clear();
+    {
+        Without_Permission_Override unprivileged;
+        EXPECT_EQ(Open_And_Press_OK([&] { QFile::setPermissions(File(), {}); }), 0);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+    QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Read_File(File()), saved);
 }
 
 TEST_P(Files_Under_Windows, DiskFilledBeforeOK)
