@@ -41,6 +41,16 @@ protected:
         return *window;
     }
 
+    // The main window shown, both update options on, asking `server` for the version.
+    TFVelmoraFirmWare &Start_Asking(const Local_Http_Server &server)
+    {
+        Write_File(dir.filePath("Velmora.xml"), Settings("English", true, true));
+        TFVelmoraFirmWare &main = Start();
+        main.show();
+        main.Version_Server.address = server.Address();
+        return main;
+    }
+
     // Opens the options with Btn_Opz and lets `act` work in them while they are open.
     void In_Options(const std::function<void(TFSoftOptions &)> &act)
     {
@@ -167,11 +177,8 @@ TEST_F(Main_Window_Options, ALanguagePickedThenCancelledLastsForThisRunOnly)
 
 TEST_F(Main_Window_Options, PeriodicCheckShowsTheNoticeAndWaitsTwoHours)
 {
-    Write_File(dir.filePath("Velmora.xml"), Settings("English", true, true));
     Local_Http_Server newer(Local_Http_Server::Answer(200, "VER. 1.002"));
-    TFVelmoraFirmWare &main = Start();
-    main.show();
-    main.Version_Server.address = newer.Address();
+    TFVelmoraFirmWare &main = Start_Asking(newer);
 
     main.Timer_UpdateTimer();
     EXPECT_FALSE(main.Timer_Update->isActive()); // off while the server is asked
@@ -192,11 +199,8 @@ TEST_F(Main_Window_Options, PeriodicCheckShowsTheNoticeAndWaitsTwoHours)
 
 TEST_F(Main_Window_Options, TheUpdateNoticeKeepsClearOfTheTitleButtons)
 {
-    Write_File(dir.filePath("Velmora.xml"), Settings("English", true, true));
     Local_Http_Server newer(Local_Http_Server::Answer(200, "VER. 1.002"));
-    TFVelmoraFirmWare &main = Start();
-    main.show();
-    main.Version_Server.address = newer.Address();
+    TFVelmoraFirmWare &main = Start_Asking(newer);
     main.Timer_UpdateTimer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.LL_Update->isVisible(); }, 5000));
     // The English text, and one as long as a translation may make it.
