@@ -9,6 +9,7 @@
 #include "models/UTransmitJ1939.h"
 #include "models/UTransmitNMEA.h"
 #include "support/Files.h"
+#include "support/Main_Window_Fixture.h"
 #include "support/Recording_Messenger.h"
 
 #include <QApplication>
@@ -20,26 +21,8 @@
 
 namespace {
 
-class Frame_Windows : public ::testing::Test
-{
-protected:
-    Frame_Windows() { QDir(dir.path()).mkpath("PROJECTS/Plant/bin"); }
-
-    // Runs the developer command on the main window; `act` runs once the window is up.
-    int Show(const QStringList &arguments, std::function<void()> act = {})
-    {
-        if (act)
-            QTimer::singleShot(0, main.get(), act);
-        QTextStream err(&usage);
-        return Show_Window::Run(*main, arguments, messages, err);
-    }
-
-    QTemporaryDir dir;
-    Recording_Messenger messages;
-    std::unique_ptr<TFVelmoraFirmWare> main =
-        std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
-    QString usage;
-};
+class Frame_Windows : public Main_Window_Fixture
+{};
 
 TEST_F(Frame_Windows, MadeOnRequestAndFollowingTheLanguage)
 {
@@ -53,13 +36,9 @@ TEST_F(Frame_Windows, MadeOnRequestAndFollowingTheLanguage)
     EXPECT_EQ(main->Window<TFReceiveCAN>().objectName(), "FReceiveCAN");
     EXPECT_EQ(main->Window<TFTransmitNMEA>().windowTitle(), "Transmit NMEA 2000 Frames");
 
-    Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
-               "STR1900 = CAN Empfang\nSTR2009 = Aktiv\nSTR2500 = J1939 Empfang\n"
-               "STR2616 = Datenseite\nSTR2700 = NMEA Empfang\nSTR2823 = Sendezeit\n");
-    Program_State &state = main->State();
-    state.Language = "Deutsch";
-    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
-    main->Change_Language();
+    Change_Language_To("Deutsch",
+                       "STR1900 = CAN Empfang\nSTR2009 = Aktiv\nSTR2500 = J1939 Empfang\n"
+                       "STR2616 = Datenseite\nSTR2700 = NMEA Empfang\nSTR2823 = Sendezeit\n");
     EXPECT_EQ(main->Window<TFReceiveCAN>().windowTitle(), "CAN Empfang");
     EXPECT_EQ(main->Window<TFTransmitCAN>().Frames().Header(1), "Aktiv");
     EXPECT_EQ(main->Window<TFReceiveJ1939>().windowTitle(), "J1939 Empfang");

@@ -8,6 +8,7 @@
 #include "models/UMQTT_Set_Topic.h"
 #include "models/UTopicTemplate.h"
 #include "support/Files.h"
+#include "support/Main_Window_Fixture.h"
 #include "support/Recording_Messenger.h"
 
 #include <QLabel>
@@ -20,24 +21,8 @@
 namespace {
 
 // The MQTT, KNX and BACnet windows of other device models, and the BACnet EDE file.
-class Sister_Windows : public ::testing::Test
-{
-protected:
-    Sister_Windows() { QDir(dir.path()).mkpath("PROJECTS/Plant/bin"); }
-
-    int Show(const QStringList &arguments, std::function<void()> act)
-    {
-        QTimer::singleShot(0, main.get(), act);
-        QString usage;
-        QTextStream err(&usage);
-        return Show_Window::Run(*main, arguments, messages, err);
-    }
-
-    QTemporaryDir dir;
-    Recording_Messenger messages;
-    std::unique_ptr<TFVelmoraFirmWare> main =
-        std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
-};
+class Sister_Windows : public Main_Window_Fixture
+{};
 
 TEST_F(Sister_Windows, MadeOnRequestAndFollowingTheLanguage)
 {
@@ -53,13 +38,9 @@ TEST_F(Sister_Windows, MadeOnRequestAndFollowingTheLanguage)
                              "FMQTT_Set_Topic", "FTopicTemplate"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 
-    Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
-               "STR1600 = BACnet Zugriff\nSTR1704 = Gewaehlte Einheit\nSTR3015 = Aktiv\n"
-               "STR3100 = MQTT Themen\nSTR3204 = Schluesselwoerter\n");
-    Program_State &state = main->State();
-    state.Language = "Deutsch";
-    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
-    main->Change_Language();
+    Change_Language_To("Deutsch",
+                       "STR1600 = BACnet Zugriff\nSTR1704 = Gewaehlte Einheit\nSTR3015 = Aktiv\n"
+                       "STR3100 = MQTT Themen\nSTR3204 = Schluesselwoerter\n");
     EXPECT_EQ(main->Window<TFBACnetSlaveSetAccess>().windowTitle(), "BACnet Zugriff");
     EXPECT_EQ(main->Window<TFBACnet_Eng_Unit>().Label1->text(), "Gewaehlte Einheit");
     EXPECT_EQ(main->Window<TFKNXAccess>().Telegrams().Header(1), "Aktiv");

@@ -10,6 +10,7 @@
 #include "models/USet_SDO_Server_Access.h"
 #include "support/Active_Configuration.h"
 #include "support/Files.h"
+#include "support/Main_Window_Fixture.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -389,16 +390,8 @@ TEST_F(DMX_Editor, UnreadableFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(Read_File(state.File_DMX_Default_Values), "<DMX_Default_Values><Row");
 }
 
-class CANopen_Main_Window : public ::testing::Test
-{
-protected:
-    CANopen_Main_Window() { QDir(dir.path()).mkpath("PROJECTS/Plant/bin"); }
-
-    QTemporaryDir dir;
-    Recording_Messenger messages;
-    std::unique_ptr<TFVelmoraFirmWare> main =
-        std::make_unique<TFVelmoraFirmWare>(dir.path(), messages);
-};
+class CANopen_Main_Window : public Main_Window_Fixture
+{};
 
 TEST_F(CANopen_Main_Window, WindowsMadeOnRequestFollowTheLanguage)
 {
@@ -410,13 +403,9 @@ TEST_F(CANopen_Main_Window, WindowsMadeOnRequestFollowTheLanguage)
     }
     EXPECT_EQ(main->Window<TFSet_SDO_Server_Access>().objectName(), "FSet_SDO_Server_Access");
 
-    Write_File(dir.filePath("LANGUAGE/Deutsch.lng"),
-               "STR2100 = PDO Zugriff\nSTR2215 = SDO Schreiben\nSTR2317 = Index (Server)\n"
-               "STR2400 = DMX Vorgabe\n");
-    Program_State &state = main->State();
-    state.Language = "Deutsch";
-    Language_File::Load_Language(state.Language_Dir, state.Language, state.Texts);
-    main->Change_Language();
+    Change_Language_To("Deutsch",
+                       "STR2100 = PDO Zugriff\nSTR2215 = SDO Schreiben\nSTR2317 = Index (Server)\n"
+                       "STR2400 = DMX Vorgabe\n");
     EXPECT_EQ(main->Window<TFSet_PDO_Access>().windowTitle(), "PDO Zugriff");
     EXPECT_EQ(main->Window<TFSet_SDO_Client_Access>().PC_Tables->tabText(1), "SDO Schreiben");
     EXPECT_EQ(main->Window<TFSet_SDO_Server_Access>().Table(0)->Header(1), "Index (Server)");
@@ -425,15 +414,13 @@ TEST_F(CANopen_Main_Window, WindowsMadeOnRequestFollowTheLanguage)
 
 TEST_F(CANopen_Main_Window, DeveloperCommandOpensTheEditors)
 {
-    QString usage;
-    QTextStream err(&usage);
-    Show_Window::Run(*main, {}, messages, err);
+    Show({});
     for (const char *name :
          {"FSet_PDO_Access", "FSet_SDO_Client_Access", "FSet_SDO_Server_Access", "FDMXDefVal"})
         EXPECT_TRUE(usage.contains(QLatin1String(name))) << name;
 
-    QTimer::singleShot(0, main.get(), [&] { main->Window<TFDMXDefVal>().Btn_OK->click(); });
-    EXPECT_EQ(Show_Window::Run(*main, {"FDMXDefVal", "Plant"}, messages, err), 0);
+    EXPECT_EQ(Show({"FDMXDefVal", "Plant"}, [&] { main->Window<TFDMXDefVal>().Btn_OK->click(); }),
+              0);
     EXPECT_EQ(Read_File(dir.filePath("PROJECTS/Plant/DMX_Default_Values.xml")).count("<Row "), 512);
 }
 
