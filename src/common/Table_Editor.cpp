@@ -255,6 +255,14 @@ QStringList Table_Editor::Data_Headers(int table) const
 
 QStringList Table_Editor::Empty_Row(int table) const
 {
+    // A table of fixed rows has no empty row: each row stands for a channel, and one
+    // that the file lacks holds what its attributes give when missing.
+    if (!declaration_.row_buttons) {
+        QStringList row;
+        for (const Grid_Column &column : Table(table)->Declaration().columns)
+            row.append(column.missing_value);
+        return row;
+    }
     QStringList row(Table(table)->Column_Count() - 1);
     if (declaration_.insert_marks_row && !row.isEmpty())
         row[0] = Checked;

@@ -108,8 +108,10 @@ protected:
     void Rows_Left_Out(const QString &path, int count);
     // For FormShow: the file about to be loaded has no problem yet.
     void Reset_Load_Problem() { load_problem_ = Load_Problem::None; }
-    // For OK: true when the file was read in full or the user agrees to replace it.
-    bool May_Replace_File();
+    // For OK: true when the rows passed the window's checks and the file was read in
+    // full or the user agrees to replace it. The question comes after the checks, so a
+    // failed check does not ask it every time.
+    bool May_Save(bool checks_passed) { return checks_passed && May_Replace_File(); }
     // OK's last step: the rows in use of every table into `path`, a row-element file,
     // then the window closes with OK; when the file cannot be written the window says
     // why and stays open.
@@ -119,8 +121,10 @@ protected:
     Messenger &messages_;
 
 private:
+    // True when the file was read in full or the user agrees to replace it.
+    bool May_Replace_File();
     QStringList Data_Headers(int table) const;
-    // Every row of the table back to the empty row the editor starts from.
+    // The row that fills a table below the rows a CSV file gave.
     QStringList Empty_Row(int table) const;
 
     Table_Editor_Declaration declaration_;

@@ -49,7 +49,7 @@ bool Access_Editor::Controllo_Dati()
 
 void Access_Editor::Btn_OKClick()
 {
-    if (!May_Replace_File() || !Controllo_Dati())
+    if (!May_Save(Controllo_Dati()))
         return;
     Save_Rows_And_Close(state_.*access_.file, access_.root, Version);
 }

@@ -44,8 +44,7 @@ bool Frame_Editor::Controllo_Dati()
 
 void Frame_Editor::Btn_OKClick()
 {
-    // The question comes last, so a failed check does not ask it every time.
-    if (!Controllo_Dati() || !May_Replace_File())
+    if (!May_Save(Controllo_Dati()))
         return;
     Save_Rows_And_Close(state_.*frames_.file, frames_.root, Version);
 }

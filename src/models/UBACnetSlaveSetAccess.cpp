@@ -91,7 +91,7 @@ bool TFBACnetSlaveSetAccess::Controllo_dati()
 
 void TFBACnetSlaveSetAccess::bitbtn1Click()
 {
-    if (!May_Replace_File() || !Controllo_dati())
+    if (!May_Save(Controllo_dati()))
         return;
     Save_Rows_And_Close(state_.File_BACnet_Slave_SetAccess, BACnet_Tables::Root,
                         BACnet_Tables::Version);

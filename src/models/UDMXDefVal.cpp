@@ -71,7 +71,7 @@ bool TFDMXDefVal::Controllo_Dati()
 
 void TFDMXDefVal::Btn_OKClick()
 {
-    if (!May_Replace_File() || !Controllo_Dati())
+    if (!May_Save(Controllo_Dati()))
         return;
     const QString &path = state_.File_DMX_Default_Values;
     QString error;

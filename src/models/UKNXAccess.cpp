@@ -52,7 +52,7 @@ bool TFKNXAccess::Controllo_dati()
 
 void TFKNXAccess::Btn_OKClick()
 {
-    if (!May_Replace_File() || !Controllo_dati())
+    if (!May_Save(Controllo_dati()))
         return;
     Save_Rows_And_Close(state_.File_KNX_SetAccess, KNX_Access::Root, KNX_Access::Version);
 }

@@ -80,7 +80,7 @@ bool TFMQTT_Set_Topic::Controllo_dati()
 
 void TFMQTT_Set_Topic::Btn_OKClick()
 {
-    if (!May_Replace_File() || !Controllo_dati())
+    if (!May_Save(Controllo_dati()))
         return;
     Save_Rows_And_Close(state_.File_MQTT_Set_Topic, MQTT_Topics::Root, MQTT_Topics::Version);
 }

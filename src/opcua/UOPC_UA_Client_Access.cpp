@@ -437,8 +437,7 @@ bool TFOPC_UA_Client_Access::Controllo_Dati()
 void TFOPC_UA_Client_Access::Btn_OKClick()
 {
     Commit_Tables();
-    // The question comes last, so a failed check does not ask it every time.
-    if (!Controllo_Dati() || !May_Replace_File())
+    if (!May_Save(Controllo_Dati()))
         return;
     QString error;
     if (!OPC_UA_Client_File::Save(state_.File_OPC_UA_Client, OPC_UA_Server_List, &error)) {

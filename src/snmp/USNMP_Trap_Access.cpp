@@ -75,8 +75,7 @@ bool TFSNMP_Trap_Access::Controllo_dati()
 
 void TFSNMP_Trap_Access::Btn_OKClick()
 {
-    // The question comes last, so a failed check does not ask it every time.
-    if (!Controllo_dati() || !May_Replace_File())
+    if (!May_Save(Controllo_dati()))
         return;
     QString error;
     const SNMP_Trap_File::Tables tables{Table(Read)->Rows_In_Use(), Table(Write)->Rows_In_Use()};

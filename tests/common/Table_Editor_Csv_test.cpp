@@ -1,9 +1,18 @@
 #include "common/Csv.h"
 #include "common/Grid_Model.h"
 #include "common/Table_Editor.h"
+#include "models/UBACnetSlaveSetAccess.h"
+#include "models/UBACnet_Eng_Unit.h"
+#include "models/UDMXDefVal.h"
+#include "models/UKNXAccess.h"
+#include "models/UMQTT_Set_Topic.h"
 #include "models/UReceiveCAN.h"
 #include "models/UReceiveJ1939.h"
 #include "models/UReceiveNMEA.h"
+#include "models/USet_PDO_Access.h"
+#include "models/USet_SDO_Client_Access.h"
+#include "models/USet_SDO_Server_Access.h"
+#include "models/UTopicTemplate.h"
 #include "models/UTransmitCAN.h"
 #include "models/UTransmitJ1939.h"
 #include "models/UTransmitNMEA.h"
@@ -62,11 +71,21 @@ protected:
         editors.emplace_back(new TFTransmitJ1939(state, messages, nullptr));
         editors.emplace_back(new TFReceiveNMEA(state, messages, nullptr));
         editors.emplace_back(new TFTransmitNMEA(state, messages, nullptr));
+        editors.emplace_back(new TFSet_PDO_Access(state, messages, nullptr));
+        editors.emplace_back(new TFSet_SDO_Client_Access(state, messages, nullptr));
+        editors.emplace_back(new TFSet_SDO_Server_Access(state, messages, nullptr));
+        editors.emplace_back(new TFDMXDefVal(state, messages, nullptr)); // at Dmx
+        editors.emplace_back(new TFMQTT_Set_Topic(state, messages, topic_template, nullptr));
+        editors.emplace_back(new TFKNXAccess(state, messages, nullptr));
+        editors.emplace_back(new TFBACnetSlaveSetAccess(state, messages, units, nullptr));
     }
 
     TFOPC_UA_Add_Server add_server{state, messages, nullptr};
     TFOPC_UA_Scan_Server scan{state, QString(), nullptr};
+    TFTopicTemplate topic_template{state, nullptr};
+    TFBACnet_Eng_Unit units{state, nullptr};
     std::vector<std::unique_ptr<Table_Editor>> editors;
+    static constexpr size_t Dmx = 11;
 };
 
 TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
@@ -84,11 +103,13 @@ TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
             editor->Export_CSV();
             ASSERT_TRUE(QFileInfo::exists(path)) << messages.Errors().join('\n').toStdString();
 
-            editor->FormShow(); // back to the empty tables the editor opens with
+            editor->FormShow(); // back to the tables the editor opens with, on its first page
+            editor->PC_Tables->setCurrentIndex(table);
             messages.open_names = {path};
+            messages.answers = {Messenger::Answer::Yes}; // for rows a table opens with
             messages.shown.clear();
             editor->Import_CSV();
-            EXPECT_EQ(model.Rows_In_Use(), rows);
+            EXPECT_EQ(model.All_Rows().mid(0, 3), rows);
             EXPECT_TRUE(messages.Errors().isEmpty());
             for (const Recording_Messenger::Shown &shown : messages.shown)
                 EXPECT_NE(shown.kind, "warning") << shown.text.toStdString();
@@ -213,6 +234,26 @@ TEST_F(Table_Editor_Csv, ImportReportsFirstAndAsksBeforeReplacingAnyUsedRow)
         else
             EXPECT_EQ(model.All_Rows(), before);
     }
+}
+
+TEST_F(Table_Editor_Csv, ChannelsBeyondAShortFileKeepTheirDefaults)
+{
+    // Every channel has a row; one the file does not reach must still pass OK.
+    auto &editor = static_cast<TFDMXDefVal &>(*editors.at(Dmx));
+    editor.FormShow();
+    const Row_Table opened = editor.Table(0)->All_Rows();
+    const QString path = dir.filePath("channels.csv");
+    Write_File(path, "7;lamp\r\n9;fan\r\n");
+    messages.open_names = {path};
+    messages.answers = {Messenger::Answer::Yes};
+    editor.Import_CSV();
+    const Row_Table rows = editor.Table(0)->All_Rows();
+    EXPECT_EQ(rows.mid(0, 2), (Row_Table{{"7", "lamp"}, {"9", "fan"}}));
+    EXPECT_EQ(rows.mid(2), opened.mid(2));
+    messages.shown.clear();
+    editor.Btn_OKClick();
+    EXPECT_TRUE(messages.Errors().isEmpty()) << messages.Errors().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(state.File_DMX_Default_Values));
 }
 
 TEST_F(Table_Editor_Csv, OPC_UA_TablesTakeACsvOnlyForASelectedServer)

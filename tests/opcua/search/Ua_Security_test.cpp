@@ -286,6 +286,43 @@ TEST(Ua_Security, Every_Policy_Seals_Chunks_Its_Peer_Opens_And_Refuses_Changed_O
     }
 }
 
+TEST(Ua_Security, The_Channel_Opens_Only_With_The_Endpoint_Certificate_For_Our_Own)
+{
+    const Security_Policy &policy = Policy("Basic256Sha256");
+    const Ends ends = Make_Ends(policy, Security_Mode::Sign_And_Encrypt);
+    const std::string uri(policy.uri);
+    const Bytes endpoint = Server().certificate;
+    const Bytes ours = Sha1(Client().certificate);
+    Bytes chain = endpoint; // a chain counts by its first certificate
+    chain.insert(chain.end(), Client().certificate.begin(), Client().certificate.end());
+    struct Case
+    {
+        const char *what;
+        std::string policy_uri;
+        Bytes certificate;
+        Bytes thumbprint;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the endpoint's certificate, for ours", uri, endpoint, ours, true},
+        {"the endpoint's certificate first in a chain", uri, chain, ours, true},
+        {"another policy", std::string(Policy("Basic256").uri), endpoint, ours, false},
+        {"a certificate other than the endpoint's", uri, Client().certificate, ours, false},
+        {"no certificate", uri, {}, ours, false},
+        {"an answer for another certificate", uri, endpoint, Sha1(endpoint), false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.accepted)
+            EXPECT_NO_THROW(ends.client->Check_Asymmetric_Header(test.policy_uri, test.certificate,
+                                                                 test.thumbprint));
+        else
+            EXPECT_THROW(ends.client->Check_Asymmetric_Header(test.policy_uri, test.certificate,
+                                                              test.thumbprint),
+                         Security_Check_Failure);
+    }
+}
+
 TEST(Ua_Security, A_Damaged_Chunk_Is_Refused_Without_Reading_Past_It)
 {
     const Security_Policy &policy = Policy("Basic256Sha256");
