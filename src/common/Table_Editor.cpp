@@ -255,9 +255,9 @@ QStringList Table_Editor::Data_Headers(int table) const
 
 QStringList Table_Editor::Empty_Row(int table) const
 {
-    // A table of fixed rows has no empty row: each row stands for a channel, and one
-    // that the file lacks holds what its attributes give when missing.
-    if (!declaration_.row_buttons) {
+    // A table of fixed rows has no empty row: each row stands for one item of the
+    // device, and one the file lacks holds what its attributes give when missing.
+    if (Fixed_Rows()) {
         QStringList row;
         for (const Grid_Column &column : Table(table)->Declaration().columns)
             row.append(column.missing_value);
@@ -269,6 +269,17 @@ QStringList Table_Editor::Empty_Row(int table) const
     return row;
 }
 
+bool Table_Editor::Holds_Data(int table) const
+{
+    const Grid_Model &model = *Table(table);
+    const QStringList empty = Empty_Row(table);
+    for (int row = 1; row <= model.Last_Row(); ++row) {
+        if (Fixed_Rows() ? model.Row_Texts(row) != empty : model.Row_Is_Used(row))
+            return true;
+    }
+    return false;
+}
+
 void Table_Editor::Export_CSV()
 {
     const int table = Visible_Table();
@@ -277,8 +288,9 @@ void Table_Editor::Export_CSV()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    const QByteArray csv =
-        Csv::Write(Table_Csv::Export(Data_Headers(table), Table(table)->Rows_In_Use()));
+    const QByteArray csv = Csv::Write(
+        Table_Csv::Export(Data_Headers(table),
+                          Fixed_Rows() ? Table(table)->All_Rows() : Table(table)->Rows_In_Use()));
     QString error;
     if (!Save_File_Atomically(path, csv, &error))
         messages_.Error(File_Message(state_.Texts, Cannot_Write_Text, path, error));
@@ -322,10 +334,8 @@ void Table_Editor::Import_CSV()
     }
     if (!refused.isEmpty())
         messages_.Warning(state_.Text(Lines_Not_Taken_Text) + u'\n' + refused.join(u'\n'));
-    bool any_used = false;
-    for (int row = 1; row <= model.Last_Row() && !any_used; ++row)
-        any_used = model.Row_Is_Used(row);
-    if (any_used && messages_.Question(state_.Text(Replace_Rows_Text)) != Messenger::Answer::Yes)
+    if (Holds_Data(table) &&
+        messages_.Question(state_.Text(Replace_Rows_Text)) != Messenger::Answer::Yes)
         return;
     Row_Table rows = imported.rows;
     while (rows.size() < model.Last_Row())

@@ -39,7 +39,9 @@ struct Table_Editor_Declaration
     int replace_question = 1109;
     QList<const Grid_Declaration *> tables; // one page each
     // False for tables of fixed rows: OK and Cancel only, and the texts of the row
-    // buttons and the delete question are not read.
+    // buttons and the delete question are not read. Every row then counts for CSV
+    // files: all are exported, and an import resets those it does not reach to their
+    // columns' missing values.
     bool row_buttons = true;
 };
 
@@ -124,8 +126,11 @@ private:
     // True when the file was read in full or the user agrees to replace it.
     bool May_Replace_File();
     QStringList Data_Headers(int table) const;
+    bool Fixed_Rows() const { return !declaration_.row_buttons; }
     // The row that fills a table below the rows a CSV file gave.
     QStringList Empty_Row(int table) const;
+    // Whether an import would overwrite something the user may want to keep.
+    bool Holds_Data(int table) const;
 
     Table_Editor_Declaration declaration_;
     enum class Load_Problem

@@ -74,7 +74,7 @@ protected:
         editors.emplace_back(new TFSet_PDO_Access(state, messages, nullptr));
         editors.emplace_back(new TFSet_SDO_Client_Access(state, messages, nullptr));
         editors.emplace_back(new TFSet_SDO_Server_Access(state, messages, nullptr));
-        editors.emplace_back(new TFDMXDefVal(state, messages, nullptr)); // at Dmx
+        editors.emplace_back(new TFDMXDefVal(state, messages, nullptr));
         editors.emplace_back(new TFMQTT_Set_Topic(state, messages, topic_template, nullptr));
         editors.emplace_back(new TFKNXAccess(state, messages, nullptr));
         editors.emplace_back(new TFBACnetSlaveSetAccess(state, messages, units, nullptr));
@@ -85,7 +85,16 @@ protected:
     TFTopicTemplate topic_template{state, nullptr};
     TFBACnet_Eng_Unit units{state, nullptr};
     std::vector<std::unique_ptr<Table_Editor>> editors;
-    static constexpr size_t Dmx = 11;
+
+    Table_Editor &Editor(const QString &name)
+    {
+        for (const auto &editor : editors) {
+            if (editor->objectName() == name)
+                return *editor;
+        }
+        ADD_FAILURE() << "no editor " << name.toStdString();
+        return *editors.front();
+    }
 };
 
 TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
@@ -105,11 +114,12 @@ TEST_F(Table_Editor_Csv, EveryTableRoundTripsThroughCsv)
 
             editor->FormShow(); // back to the tables the editor opens with, on its first page
             editor->PC_Tables->setCurrentIndex(table);
+            const Row_Table opened = model.All_Rows();
             messages.open_names = {path};
-            messages.answers = {Messenger::Answer::Yes}; // for rows a table opens with
             messages.shown.clear();
             editor->Import_CSV();
-            EXPECT_EQ(model.All_Rows().mid(0, 3), rows);
+            // Below the file's rows, the rows the editor opens with.
+            EXPECT_EQ(model.All_Rows(), rows + opened.mid(rows.size()));
             EXPECT_TRUE(messages.Errors().isEmpty());
             for (const Recording_Messenger::Shown &shown : messages.shown)
                 EXPECT_NE(shown.kind, "warning") << shown.text.toStdString();
@@ -236,20 +246,31 @@ TEST_F(Table_Editor_Csv, ImportReportsFirstAndAsksBeforeReplacingAnyUsedRow)
     }
 }
 
-TEST_F(Table_Editor_Csv, ChannelsBeyondAShortFileKeepTheirDefaults)
+TEST_F(Table_Editor_Csv, TablesOfFixedRowsCountEveryRow)
 {
-    // Every channel has a row; one the file does not reach must still pass OK.
-    auto &editor = static_cast<TFDMXDefVal &>(*editors.at(Dmx));
+    // Each DMX channel has a row, whatever it holds; one the file does not reach must
+    // still pass OK, and a blank cell does not end the rows exported.
+    Table_Editor &editor = Editor("FDMXDefVal");
     editor.FormShow();
-    const Row_Table opened = editor.Table(0)->All_Rows();
+    Grid_Model &model = *editor.Table(0);
+    const Row_Table opened = model.All_Rows();
     const QString path = dir.filePath("channels.csv");
     Write_File(path, "7;lamp\r\n9;fan\r\n");
     messages.open_names = {path};
-    messages.answers = {Messenger::Answer::Yes};
     editor.Import_CSV();
-    const Row_Table rows = editor.Table(0)->All_Rows();
-    EXPECT_EQ(rows.mid(0, 2), (Row_Table{{"7", "lamp"}, {"9", "fan"}}));
-    EXPECT_EQ(rows.mid(2), opened.mid(2));
+    EXPECT_EQ(model.All_Rows(), Row_Table({{"7", "lamp"}, {"9", "fan"}}) + opened.mid(2));
+    for (const Recording_Messenger::Shown &shown : messages.shown)
+        EXPECT_NE(shown.kind, "question") << "channels at their defaults hold nothing to lose";
+
+    model.Set_Row_Texts(3, {"", "spare"});
+    model.Set_Row_Texts(5, {"12", "heater"});
+    messages.save_names = {path};
+    editor.Export_CSV();
+    const QList<QStringList> exported = Csv::Read(Read_File(path)).lines;
+    ASSERT_EQ(exported.size(), model.Last_Row() + 1); // and the header line
+    EXPECT_EQ(exported.at(5), (QStringList{"12", "heater"}));
+
+    model.Set_Row_Texts(3, {"0", "spare"});
     messages.shown.clear();
     editor.Btn_OKClick();
     EXPECT_TRUE(messages.Errors().isEmpty()) << messages.Errors().join('\n').toStdString();

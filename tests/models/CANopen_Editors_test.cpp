@@ -203,7 +203,12 @@ TEST_P(Access_Editors, RowsBeyondTheTableAreReportedAndKeptUnlessTheUserAgrees)
     EXPECT_TRUE(messages.shown.at(0).text.startsWith("Warning! 2 rows of the file do not fit"));
     EXPECT_EQ(editor->Table(0)->Cell(first.data_rows, 1), QString::number(first.data_rows - 1));
 
-    // The checks speak before the question, so OK reaches it with rows that pass them.
+    // These rows do not pass the checks, which speak before the question.
+    messages.shown.clear();
+    editor->Btn_OK->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).kind, "error");
+
     for (int row = 1; row <= first.data_rows; ++row)
         editor->Table(0)->Set_Row_Texts(row, QStringList(first.columns.size()));
     Fill_Both(1);

@@ -310,6 +310,7 @@ TEST(Ua_Security, The_Channel_Opens_Only_With_The_Endpoint_Certificate_For_Our_O
         {"a certificate other than the endpoint's", uri, Client().certificate, ours, false},
         {"no certificate", uri, {}, ours, false},
         {"an answer for another certificate", uri, endpoint, Sha1(endpoint), false},
+        {"an answer for no certificate", uri, endpoint, {}, false},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);
