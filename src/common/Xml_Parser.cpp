@@ -418,7 +418,7 @@ bool Xml_Parser::Start_Tag(bool &empty)
     QStringView name;
     if (!Name(name))
         return false;
-    element.name = Intern(name);
+    element.name = Intern_At(0, name);
     attributes.clear();
     attributes_seen.clear();
     for (;;) {
@@ -448,7 +448,7 @@ bool Xml_Parser::Start_Tag(bool &empty)
             return false;
         if (!Count_Node())
             return false;
-        QString interned = Intern(attribute);
+        QString interned = Intern_At(attributes.size() + 1, attribute);
         if (Repeats_Attribute(interned)) {
             pos = attribute_at;
             return Fail(QStringLiteral("the attribute '%1' appears twice").arg(attribute));
@@ -732,6 +732,21 @@ bool Xml_Parser::Count_Node()
         return true;
     return Refuse(
         QStringLiteral("the file holds more than %1 elements and attributes").arg(max_nodes));
+}
+
+QString Xml_Parser::Intern_At(size_t slot, QStringView name)
+{
+    // A tag of many attributes is rare enough to look each one up.
+    constexpr size_t Most_Slots = 64;
+    if (slot < recent_names.size() && QStringView(recent_names[slot]) == name)
+        return recent_names[slot];
+    QString interned = Intern(name);
+    if (slot < Most_Slots) {
+        if (slot >= recent_names.size())
+            recent_names.resize(slot + 1);
+        recent_names[slot] = interned;
+    }
+    return interned;
 }
 
 QString Xml_Parser::Intern(QStringView name)

@@ -59,6 +59,7 @@ private:
     bool Skip_Space();
     void Append_Normalised(QString &into, QStringView raw) const;
     QString Intern(QStringView name);
+    QString Intern_At(size_t slot, QStringView name);
 
     bool Fail(const QString &reason);
     bool Refuse(const QString &reason);
@@ -73,6 +74,9 @@ private:
     Outcome outcome;
     std::vector<Xml_Element *> open;
     QHash<QStringView, QString> names; // the views point into the text being parsed
+    // The names of the last start tag by place, the element's first: rows repeat their
+    // names in the same order, so one comparison there spares most lookups.
+    std::vector<QString> recent_names;
     // The attributes of the start tag being read.
     std::vector<Xml_Attribute> attributes;
     std::unordered_set<const QChar *> attributes_seen;
