@@ -31,6 +31,14 @@ struct Grid_Declaration
     std::function<void(const Xml_Element &row, QStringList &texts)> complete_row{};
 
     int Column_Count() const { return int(columns.size()) + 1; }
+    // A data row as a file row without attributes gives it: each column's missing value.
+    QStringList Missing_Row() const
+    {
+        QStringList row;
+        for (const Grid_Column &column : columns)
+            row.append(column.missing_value);
+        return row;
+    }
     const Grid_Column &Column(int column) const
     {
         return column == 0 ? index_column : columns.at(column - 1);

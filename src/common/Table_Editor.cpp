@@ -257,12 +257,8 @@ QStringList Table_Editor::Empty_Row(int table) const
 {
     // A table of fixed rows has no empty row: each row stands for one item of the
     // device, and one the file lacks holds what its attributes give when missing.
-    if (Fixed_Rows()) {
-        QStringList row;
-        for (const Grid_Column &column : Table(table)->Declaration().columns)
-            row.append(column.missing_value);
-        return row;
-    }
+    if (Fixed_Rows())
+        return Table(table)->Declaration().Missing_Row();
     QStringList row(Table(table)->Column_Count() - 1);
     if (declaration_.insert_marks_row && !row.isEmpty())
         row[0] = Checked;

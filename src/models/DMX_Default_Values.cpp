@@ -42,7 +42,7 @@ const Grid_Declaration &Table()
 
 Row_Table Default_Rows(int channels)
 {
-    return Row_Table(channels, QStringList{QStringLiteral("0"), QString()});
+    return Row_Table(channels, Table().Missing_Row());
 }
 
 bool Read(const QString &path, int channels, Loaded &loaded, QString *error)
