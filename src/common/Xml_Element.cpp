@@ -1,9 +1,11 @@
 #include "Xml_Element.h"
 
+#include "Same_Text.h"
+
 const Xml_Element *Xml_Element::Child(QStringView child_name) const
 {
     for (const Xml_Element &child : children) {
-        if (child.name == child_name)
+        if (Same_Text(child.name, child_name))
             return &child;
     }
     return nullptr;
@@ -23,7 +25,7 @@ const Xml_Element *Xml_Element::Find(std::initializer_list<QStringView> path) co
 const QString *Xml_Element::Find_Attribute(QStringView attribute) const
 {
     for (const Xml_Attribute &each : attributes) {
-        if (each.name == attribute)
+        if (Same_Text(each.name, attribute))
             return &each.value;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "Xml_Parser.h"
 
+#include "Same_Text.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -444,7 +446,7 @@ bool Xml_Parser::Start_Tag(bool &empty)
             return false;
         Skip_Space();
         QString value;
-        if (!Attribute_Value(value))
+        if (!Attribute_Value(attributes.size(), value))
             return false;
         if (!Count_Node())
             return false;
@@ -484,7 +486,7 @@ bool Xml_Parser::End_Tag()
     if (!Expect(u">"))
         return false;
     Xml_Element &element = *open.back();
-    if (name != element.name) {
+    if (!Same_Text(name, element.name)) {
         pos = tag_at;
         return Fail(QStringLiteral("the end tag '%1' does not match the start tag '%2'")
                         .arg(name, element.name));
@@ -494,11 +496,13 @@ bool Xml_Parser::End_Tag()
     return true;
 }
 
-bool Xml_Parser::Attribute_Value(QString &value)
+bool Xml_Parser::Attribute_Value(size_t slot, QString &value)
 {
     if (At_End() || (*pos != u'"' && *pos != u'\''))
         return Fail(QStringLiteral("an attribute value must be in quotes"));
     const char16_t quote = *pos++;
+    if (Plain_Value(slot, quote, value))
+        return true;
     for (;;) {
         const char16_t *run = pos;
         while (pos < end && *pos != quote && *pos != u'<' && *pos != u'&')
@@ -528,6 +532,38 @@ bool Xml_Parser::Attribute_Value(QString &value)
         if (!Reference(value))
             return false;
     }
+}
+
+bool Xml_Parser::Plain_Value(size_t slot, char16_t quote, QString &value)
+{
+    const char16_t *close = pos;
+    while (close < end && *close != quote) {
+        // Blanks are normalised, references expanded, and rare characters checked on
+        // the longer way.
+        if (*close == u'<' || *close == u'&' || *close < 0x20 || *close >= 0xD800)
+            return false;
+        ++close;
+    }
+    if (close == end)
+        return false;
+    const QStringView text(pos, close);
+    pos = close + 1;
+    value = Shared_Value(slot, text);
+    return true;
+}
+
+QString Xml_Parser::Shared_Value(size_t slot, QStringView text)
+{
+    // Rows repeat their flags, types and times at the same place: share those
+    // characters instead of allocating each row its own.
+    if (slot >= Most_Recent_Slots)
+        return text.toString();
+    if (slot >= recent_values.size())
+        recent_values.resize(slot + 1);
+    QString &recent = recent_values[slot];
+    if (!Same_Text(recent, text))
+        recent = text.toString();
+    return recent;
 }
 
 bool Xml_Parser::Reference(QString &into)
@@ -736,12 +772,10 @@ bool Xml_Parser::Count_Node()
 
 QString Xml_Parser::Intern_At(size_t slot, QStringView name)
 {
-    // A tag of many attributes is rare enough to look each one up.
-    constexpr size_t Most_Slots = 64;
-    if (slot < recent_names.size() && QStringView(recent_names[slot]) == name)
+    if (slot < recent_names.size() && Same_Text(recent_names[slot], name))
         return recent_names[slot];
     QString interned = Intern(name);
-    if (slot < Most_Slots) {
+    if (slot < Most_Recent_Slots) {
         if (slot >= recent_names.size())
             recent_names.resize(slot + 1);
         recent_names[slot] = interned;

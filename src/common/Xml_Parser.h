@@ -44,7 +44,11 @@ private:
     bool Start_Tag(bool &empty);
     bool Repeats_Attribute(const QString &name);
     bool End_Tag();
-    bool Attribute_Value(QString &value);
+    bool Attribute_Value(size_t slot, QString &value);
+    // A value of plain characters up to its closing quote, read at once; false, and
+    // nothing read, when it needs a closer look.
+    bool Plain_Value(size_t slot, char16_t quote, QString &value);
+    QString Shared_Value(size_t slot, QStringView text);
     bool Reference(QString &into);
     bool Character_Data();
     bool CDATA_Section();
@@ -77,6 +81,10 @@ private:
     // The names of the last start tag by place, the element's first: rows repeat their
     // names in the same order, so one comparison there spares most lookups.
     std::vector<QString> recent_names;
+    // The values of the last start tag by place, the same way.
+    std::vector<QString> recent_values;
+    // A tag of more attributes is rare enough to look each one up.
+    static constexpr size_t Most_Recent_Slots = 64;
     // The attributes of the start tag being read.
     std::vector<Xml_Attribute> attributes;
     std::unordered_set<const QChar *> attributes_seen;

@@ -64,7 +64,7 @@ bool Load_Variables(const Xml_Element &list, QList<TOPC_UA_Variable> &variables,
         TOPC_UA_Variable variable;
         if (!Load_Variable(element, variable, error))
             return false;
-        variables.append(variable);
+        variables.append(std::move(variable));
     }
     return true;
 }

@@ -67,6 +67,8 @@ TEST(Xml_Parser, AgreesWithQtsReaderOnEveryDocumentOneKeystrokeAway)
         " <row Enable=\"Y\"/>\n <t>te&#65;xt<![CDATA[<x>]]></t>\n <?pi "
         "data?>\n</Root>\n<!--end-->\n",
         "<R><a/><b x='1'>t&lt;&#x41;&gt;&quot;&apos;</b>\r\n<c>x]y</c></R>",
+        // Rows whose values repeat at the same place, and differ there.
+        "<L><r a='1' b='x'/><r a='1' b='x'/><r a='2' b=\"x\"/><r b='1' a='x'/></L>",
     };
     const QByteArray keys = "<>&\"';/=]-?! x#\r\n";
     int documents = 0;
@@ -138,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
              "the entity 'x' is not defined in the file"},
         Case{"InternalSubset", "<!DOCTYPE R [<!ELEMENT R ANY>]><R/>", "document type"},
         Case{"ControlCharacter", "<R>\x01</R>", "does not allow (U+0001)"},
+        Case{"NoncharacterInAttribute", "<R a='\xEF\xBF\xBE'/>", "does not allow (U+fffe)"},
         Case{"ReferenceToControlCharacter", "<R>&#1;</R>", "does not allow"},
         Case{"HugeReference", "<R>&#99999999999999999999;</R>", "does not allow"},
         Case{"TwoRoots", "<R/><S/>", "only one root element"},
