@@ -49,8 +49,22 @@ void BM_Write_MIB(benchmark::State &bench)
     }
 }
 
+// The text alone, without the file it is read from or written to.
+void BM_MIB_Text(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    const QString access = dir.filePath("SNMP_Trap.xml");
+    QString error;
+    SNMP_Trap_File::Write(access, Full_Tables(), &error);
+    Mib_Writer::Entries entries;
+    Mib_Writer::Collect_MIB_Entries(access, entries, &error);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(Mib_Writer::MIB_Text(entries));
+}
+
 } // namespace
 
 BENCHMARK(BM_Save_SNMP_Trap_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_SNMP_Trap_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_MIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MIB_Text)->Unit(benchmark::kMillisecond);

@@ -137,6 +137,11 @@ void Xml_Parser::Position_Counter::Pass(const char16_t *from, const char16_t *to
                                         const char16_t *end)
 {
     for (const char16_t *c = from; c < to; ++c) {
+        // Nearly every character is one column: a single comparison for those.
+        if (char16_t(*c - 0xE) < 0xDC00 - 0xE) {
+            ++column;
+            continue;
+        }
         if (*c == u'\n' || (*c == u'\r' && (c + 1 == end || c[1] != u'\n'))) {
             ++line;
             column = 1;

@@ -39,15 +39,23 @@ QString Decode(QByteArrayView bytes)
 QByteArray Encode(QStringView text)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
+    Append_Encoded(text, bytes);
+    return bytes;
+}
+
+void Append_Encoded(QStringView text, QByteArray &bytes)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         // A character outside the first plane is one "?", not two.
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
-        bytes.append(Byte_Of(c.unicode()));
+        *out++ = Byte_Of(c.unicode());
     }
-    return bytes;
+    bytes.truncate(out - bytes.data());
 }
 
 } // namespace Ansi_Code_Page

@@ -18,5 +18,7 @@ QString Decode(QByteArrayView bytes);
 
 // A character the code page cannot hold becomes "?".
 QByteArray Encode(QStringView text);
+// The same, added at the end of `bytes`, for texts built piece by piece.
+void Append_Encoded(QStringView text, QByteArray &bytes);
 
 } // namespace Ansi_Code_Page

@@ -62,44 +62,64 @@ void Add_Frame_Start(QStringList &lines)
              "DESCRIPTION \"\" ::= { data 3}";
 }
 
+// The module's text in the ANSI code page, one line at a time, each ended as the
+// device's tools expect.
+class Mib_Lines
+{
+public:
+    explicit Mib_Lines(qsizetype expected) { bytes.reserve(expected); }
+    Mib_Lines &operator<<(QStringView part)
+    {
+        Ansi_Code_Page::Append_Encoded(part, bytes);
+        return *this;
+    }
+    Mib_Lines &operator<<(qsizetype number)
+    {
+        bytes += QByteArray::number(number);
+        return *this;
+    }
+    void End_Line() { bytes += "\r\n"; }
+    QByteArray bytes;
+};
+
 // One direction of the agent's data: the buffer, its eight blocks, and one object
 // per entry under its "val" node.
-void Add_Buffer(QStringList &lines, const QString &buffer, int data_node, const QString &access,
+void Add_Buffer(Mib_Lines &out, QStringView buffer, int data_node, QStringView access,
                 const QList<Entry> &entries)
 {
-    lines << QStringLiteral("%1 OBJECT IDENTIFIER::= { data %2 }").arg(buffer).arg(data_node);
+    out << buffer << u" OBJECT IDENTIFIER::= { data " << data_node << u" }";
+    out.End_Line();
     for (int n = 1; n <= 8; ++n) {
-        lines << QStringLiteral("%1blk%2 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS %3 STATUS "
-                                "current DESCRIPTION \"data block n.%2\" ::= { %1 %2 }")
-                     .arg(buffer)
-                     .arg(n)
-                     .arg(access);
+        out << buffer << u"blk" << n << u" OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS " << access
+            << u" STATUS current DESCRIPTION \"data block n." << n << u"\" ::= { " << buffer << u" "
+            << n << u" }";
+        out.End_Line();
     }
-    const QString values = buffer + QStringLiteral("val");
-    lines << QStringLiteral(" %1 OBJECT IDENTIFIER::= { %2 9 }").arg(values, buffer);
-    for (int n = 1; n <= entries.size(); ++n) {
+    out << u" " << buffer << u"val OBJECT IDENTIFIER::= { " << buffer << u" 9 }";
+    out.End_Line();
+    for (qsizetype n = 1; n <= entries.size(); ++n) {
         const Entry &entry = entries.at(n - 1);
-        const QString name =
-            entry.description.isEmpty() ? values + QString::number(n) : entry.description;
-        const QString syntax =
-            entry.is_int ? QStringLiteral("INTEGER") : QStringLiteral("OCTET STRING");
-        lines << name +
-                     QStringLiteral(" OBJECT-TYPE SYNTAX %1 MAX-ACCESS %2 STATUS current "
-                                    "DESCRIPTION ")
-                         .arg(syntax, access) +
-                     Quoted(entry.description) +
-                     QStringLiteral(" ::= { %1 %2 }").arg(values).arg(n);
+        if (entry.description.isEmpty())
+            out << buffer << u"val" << n;
+        else
+            out << entry.description;
+        out << u" OBJECT-TYPE SYNTAX " << (entry.is_int ? u"INTEGER" : u"OCTET STRING")
+            << u" MAX-ACCESS " << access << u" STATUS current DESCRIPTION \"" << entry.description
+            << u"\" ::= { " << buffer << u"val " << n << u" }";
+        out.End_Line();
     }
 }
 
-void Add_Traps(QStringList &lines, const QList<Entry> &entries)
+void Add_Traps(Mib_Lines &out, const QList<Entry> &entries)
 {
-    lines << "traps OBJECT IDENTIFIER::= { application 2 }"
-          << " trapsval OBJECT IDENTIFIER::= { traps 1 }";
-    for (int n = 1; n <= entries.size(); ++n) {
-        lines << QStringLiteral("trapval%1 NOTIFICATION-TYPE STATUS current DESCRIPTION ").arg(n) +
-                     Quoted(entries.at(n - 1).description) +
-                     QStringLiteral(" ::= { trapsval %1 }").arg(n);
+    out << u"traps OBJECT IDENTIFIER::= { application 2 }";
+    out.End_Line();
+    out << u" trapsval OBJECT IDENTIFIER::= { traps 1 }";
+    out.End_Line();
+    for (qsizetype n = 1; n <= entries.size(); ++n) {
+        out << u"trapval" << n << u" NOTIFICATION-TYPE STATUS current DESCRIPTION \""
+            << entries.at(n - 1).description << u"\" ::= { trapsval " << n << u" }";
+        out.End_Line();
     }
 }
 
@@ -130,13 +150,20 @@ bool Collect_MIB_Entries(const QString &snmp_trap_path, Entries &entries, QStrin
 
 QByteArray MIB_Text(const Entries &entries)
 {
-    QStringList lines;
-    Add_Frame_Start(lines);
-    Add_Buffer(lines, QStringLiteral("bufferin"), 4, QStringLiteral("read-only"), entries.read);
-    Add_Buffer(lines, QStringLiteral("bufferout"), 5, QStringLiteral("read-write"), entries.write);
-    Add_Traps(lines, entries.read);
-    lines << "END";
-    return Ansi_Code_Page::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // About 150 characters an object, so that the text grows once at most.
+    Mib_Lines out(4096 + 150 * 2 * (entries.read.size() + entries.write.size()));
+    QStringList frame;
+    Add_Frame_Start(frame);
+    for (const QString &line : std::as_const(frame)) {
+        out << line;
+        out.End_Line();
+    }
+    Add_Buffer(out, u"bufferin", 4, u"read-only", entries.read);
+    Add_Buffer(out, u"bufferout", 5, u"read-write", entries.write);
+    Add_Traps(out, entries.read);
+    out << u"END";
+    out.End_Line();
+    return out.bytes;
 }
 
 bool Write_MIB(const QString &path, const Entries &entries, QString *error)
