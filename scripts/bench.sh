@@ -14,19 +14,28 @@ cmake --build build/bench -j2 --target swt4410_bench swt4410-cli opcua-scan OPC_
 bin=build/bench/bin
 "$bin/swt4410_bench" "$@"
 
-# compare NAME LIMIT OURS REFERENCE [RUNS]: mean wall time of each command over many
+# compare NAME LIMIT OURS REFERENCE [RUNS]: the wall time of each command over many
 # runs (100 unless told) in one session, and their ratio against the LIMIT we hold
-# ourselves to.
+# ourselves to. The runs go in rounds of both commands in turn, so that a change in
+# the machine's load while they run weighs on both alike; the ratio is the median of
+# the rounds', the times the medians of their means.
 compare() {
-    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-100}" warmup=10 csv
-    if [ "$runs" -lt 100 ]; then warmup=1; fi
+    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-100}" rounds=1 warmup=1 csv
+    if [ "$runs" -ge 100 ]; then rounds=5 warmup=5; fi
     csv=$(mktemp)
-    hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --export-csv "$csv" "$ours" \
-        "$reference" >/dev/null
-    awk -F, -v name="$name" -v limit="$limit" 'NR == 2 { ours = $2 } NR == 3 { ref = $2 }
-        END { printf "%-28s %7.2f ms, reference %7.2f ms, ratio %.2f (target <= %s)\n",
-                     name, ours * 1000, ref * 1000, ours / ref, limit }' "$csv"
-    rm -f "$csv"
+    for _ in $(seq "$rounds"); do
+        hyperfine -N --style basic --warmup "$warmup" --runs $((runs / rounds)) \
+            --export-csv "$csv.round" "$ours" "$reference" >/dev/null
+        awk -F, 'NR == 2 { ours = $2 } NR == 3 { ref = $2 } END { print ours, ref, ours / ref }' \
+            "$csv.round" >>"$csv"
+    done
+    median() { sort -n | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
+    awk -v name="$name" -v limit="$limit" -v rounds="$rounds" \
+        -v ours="$(awk '{ print $1 }' "$csv" | median)" -v ref="$(awk '{ print $2 }' "$csv" | median)" \
+        -v ratio="$(awk '{ print $3 }' "$csv" | median)" \
+        'BEGIN { printf "%-28s %7.2f ms, reference %7.2f ms, ratio %.2f (target <= %s; median of %d rounds)\n",
+                        name, ours * 1000, ref * 1000, ratio, limit, rounds }'
+    rm -f "$csv" "$csv.round"
 }
 
 # start_up NAME LIMIT OURS REFERENCE [RUNS]: the time from launch until the first window
@@ -55,7 +64,7 @@ start_up() {
 
 fixtures=build/bench/fixtures
 "$bin/swt4410_bench" --fixtures "$fixtures"
-echo "== whole processes (hyperfine, 100 runs each)"
+echo "== whole processes (hyperfine, 100 runs each in 5 rounds)"
 compare "swt4410-cli mib (300 + 300)" 2 \
     "$bin/swt4410-cli mib $fixtures/snmp $fixtures/GATEWAY.mib" \
     "xmllint --noout $fixtures/snmp/SNMP_Trap.xml"

@@ -37,20 +37,29 @@ Xml_Document Xml_Document::Read_File(const QString &path, const Xml_Limits &limi
         return document;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         document.Fail(file.errorString());
         return document;
     }
-    // The file may grow while it is read: never take more than one byte past the limit.
+    // Read straight into one buffer of the size the file had; it may grow while it is
+    // read, so never take more than one byte past the limit.
     QByteArray bytes;
-    bytes.reserve(info.size());
-    while (bytes.size() <= limits.max_bytes) {
-        const qint64 chunk = qMin<qint64>(1024 * 1024, limits.max_bytes + 1 - bytes.size());
-        const QByteArray read = file.read(chunk);
-        if (read.isEmpty())
+    qint64 filled = 0;
+    qint64 room = qMin(info.size() + 1, limits.max_bytes + 1);
+    bytes.resize(room);
+    for (;;) {
+        const qint64 read = file.read(bytes.data() + filled, room - filled);
+        if (read <= 0)
             break;
-        bytes += read;
+        filled += read;
+        if (filled == room) {
+            if (room > limits.max_bytes)
+                break;
+            room = qMin(room + qMax<qint64>(room, 64 * 1024), limits.max_bytes + 1);
+            bytes.resize(room);
+        }
     }
+    bytes.truncate(filled);
     if (file.error() != QFileDevice::NoError) {
         document.Fail(file.errorString());
         return document;
