@@ -426,8 +426,11 @@ bool Xml_Parser::Start_Tag(bool &empty)
     if (!Name(name))
         return false;
     element.name = Intern_At(0, name);
-    attributes.clear();
+    QList<Xml_Attribute> &attributes = element.attributes;
     attributes_seen.clear();
+    // While every name stands where it stood in the last start tag, whose names were
+    // all different, no name can repeat one before it.
+    bool names_as_before = true;
     for (;;) {
         const bool space = Skip_Space();
         if (At_End())
@@ -436,8 +439,7 @@ bool Xml_Parser::Start_Tag(bool &empty)
         if (closes_empty || *pos == u'>') {
             pos += closes_empty ? 2 : 1;
             empty = closes_empty;
-            element.attributes = QList<Xml_Attribute>(std::make_move_iterator(attributes.begin()),
-                                                      std::make_move_iterator(attributes.end()));
+            last_tag_attributes = size_t(attributes.size());
             return true;
         }
         if (!space)
@@ -450,21 +452,28 @@ bool Xml_Parser::Start_Tag(bool &empty)
         if (!Expect(u"="))
             return false;
         Skip_Space();
+        const size_t slot = size_t(attributes.size());
         QString value;
-        if (!Attribute_Value(attributes.size(), value))
+        if (!Attribute_Value(slot, value))
             return false;
         if (!Count_Node())
             return false;
-        QString interned = Intern_At(attributes.size() + 1, attribute);
-        if (Repeats_Attribute(interned)) {
+        names_as_before = names_as_before && slot < last_tag_attributes &&
+                          slot + 1 < recent_names.size() &&
+                          Same_Text(recent_names[slot + 1], attribute);
+        QString interned =
+            names_as_before ? recent_names[slot + 1] : Intern_At(slot + 1, attribute);
+        if (!names_as_before && Repeats_Attribute(attributes, interned)) {
             pos = attribute_at;
             return Fail(QStringLiteral("the attribute '%1' appears twice").arg(attribute));
         }
-        attributes.push_back({std::move(interned), std::move(value)});
+        if (attributes.isEmpty())
+            attributes.reserve(qsizetype(std::max<size_t>(last_tag_attributes, 1)));
+        attributes.append({std::move(interned), std::move(value)});
     }
 }
 
-bool Xml_Parser::Repeats_Attribute(const QString &name)
+bool Xml_Parser::Repeats_Attribute(const QList<Xml_Attribute> &attributes, const QString &name)
 {
     // Names are interned, so equal names share their characters. Few attributes: a
     // look along the list; many: a set, so that no tag costs more than its length.

@@ -42,7 +42,7 @@ private:
     bool Processing_Instruction();
     bool Elements();
     bool Start_Tag(bool &empty);
-    bool Repeats_Attribute(const QString &name);
+    bool Repeats_Attribute(const QList<Xml_Attribute> &attributes, const QString &name);
     bool End_Tag();
     bool Attribute_Value(size_t slot, QString &value);
     // A value of plain characters up to its closing quote, read at once; false, and
@@ -85,8 +85,10 @@ private:
     std::vector<QString> recent_values;
     // A tag of more attributes is rare enough to look each one up.
     static constexpr size_t Most_Recent_Slots = 64;
-    // The attributes of the start tag being read.
-    std::vector<Xml_Attribute> attributes;
+    // How many attributes the last start tag had: the places of recent_names and
+    // recent_values that it set.
+    size_t last_tag_attributes = 0;
+    // The names of the start tag being read, once it has many.
     std::unordered_set<const QChar *> attributes_seen;
 
     // Lines end at CR, LF or CR LF; a column is one character, a surrogate pair too.

@@ -60,8 +60,9 @@ Grid_Column Type(int header, int hint)
 
 Grid_Column Position(int header, int hint)
 {
-    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 65, "Position"),
-                      Number_Items(Positions));
+    // Both tables offer the same 1500 places: one list of them.
+    static const QStringList places = Number_Items(Positions);
+    return With_Items(Column(header, hint, Cell_Editor::Fixed_List, 65, "Position"), places);
 }
 
 Grid_Column Bit(int header, int hint)

@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TextBeforeRoot", "x<R/>", "before the root element"},
         Case{"MismatchedEndTag", "<R><a></b></R>", "'b' does not match the start tag 'a'"},
         Case{"DuplicateAttribute", "<R a='1' a='2'/>", "'a' appears twice"},
+        Case{"DuplicateAfterTheNamesOfTheTagBefore", "<R><r a='' b=''/><r a='' a=''/></R>",
+             "'a' appears twice"},
+        Case{"DuplicateOfANameTwoTagsBefore",
+             "<R><x a='' b='' c=''/><y c='' d=''/><z c='' d='' c=''/></R>", "'c' appears twice"},
         Case{"DuplicateAmongMany",
              "<R a0='' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' "
              "a9='' b0='' b1='' b2='' b3='' b4='' b5='' b6='' a3=''/>",
