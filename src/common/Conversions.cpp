@@ -2,6 +2,7 @@
 
 #include "language/Ansi_Code_Page.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Conversions {
@@ -225,14 +226,32 @@ QString Node_Type_To_Str(int code)
     }
 }
 
+bool Upper_Is(QStringView text, QLatin1StringView upper)
+{
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // Upper-casing beyond ASCII can change the length or turn a letter into ASCII.
+    if (!ascii)
+        return text.toString().toUpper() == upper;
+    if (text.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c -= u'a' - u'A';
+        if (c != upper[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 int Str_To_Node_Type(const QString &text)
 {
-    const QString upper = text.toUpper();
-    if (upper == QLatin1String("STRING"))
+    if (Upper_Is(text, QLatin1StringView("STRING")))
         return 3;
-    if (upper == QLatin1String("GUID"))
+    if (Upper_Is(text, QLatin1StringView("GUID")))
         return 4;
-    if (upper == QLatin1String("BYTESTRING"))
+    if (Upper_Is(text, QLatin1StringView("BYTESTRING")))
         return 5;
     return 0;
 }

@@ -19,6 +19,10 @@ namespace Conversions {
 std::optional<int32_t> Integer_Text(const QString &text);
 int32_t Str_To_Int(const QString &text, int32_t fallback);
 
+// Whether the text upper-cased is `upper`, without a copy when the text is plain ASCII:
+// rows ask it thousands of times.
+bool Upper_Is(QStringView text, QLatin1StringView upper);
+
 int Get_SNMP_Security_Level(const QString &text);
 int Get_SNMP_Auth_Mode(const QString &text);
 int Get_SNMP_Privacy_Mode(const QString &text);

@@ -1,5 +1,6 @@
 #include "SNMP_Tables.h"
 
+#include "common/Conversions.h"
 #include "common/Xml_Element.h"
 
 namespace SNMP_Tables {
@@ -162,7 +163,7 @@ bool Is_Enabled(const QString &enable)
 
 bool Is_Int(const QString &type)
 {
-    return type.toUpper() == QLatin1String("INT");
+    return Conversions::Upper_Is(type, QLatin1StringView("INT"));
 }
 
 QList<const Xml_Element *> Enabled_Rows(const Grid_Declaration &table, const Xml_Element &list)

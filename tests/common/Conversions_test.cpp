@@ -71,6 +71,37 @@ TEST(Conversions, OpcUaServerOptionsCompareExactlyAndFallBackToTheLastEntry)
         EXPECT_EQ(Str_To_OPC_UA_Policy(OPC_UA_Policy_To_Str(code)), code);
 }
 
+// Upper-casing as Qt does it, without a copy for ASCII: letters beyond ASCII keep
+// Qt's rules, whichever way they change the text.
+TEST(Conversions, UpperIsMatchesQtsUpperCase)
+{
+    const struct
+    {
+        QString text;
+        const char *upper;
+    } cases[] = {
+        {"int", "INT"},
+        {"Int", "INT"},
+        {"INT", "INT"},
+        {"in", "INT"},
+        {"intt", "INT"},
+        {"", ""},
+        {"in_t", "IN_T"},
+        {"{int}", "{INT}"},
+        {QStringLiteral("\u0131nt"), "INT"},
+        {QStringLiteral("\u017Ftring"), "STRING"},
+        {QStringLiteral("stra\u00DFe"), "STRASSE"},
+        {QStringLiteral("\u00E9t\u00E9"), "ETE"},
+    };
+    for (const auto &each : cases) {
+        EXPECT_EQ(Upper_Is(each.text, QLatin1StringView(each.upper)),
+                  each.text.toUpper() == QLatin1StringView(each.upper))
+            << each.text.toStdString() << " " << each.upper;
+    }
+    EXPECT_TRUE(Upper_Is(QStringLiteral("\u0131nt"), QLatin1StringView("INT")));
+    EXPECT_FALSE(Upper_Is(u"in", QLatin1StringView("INT")));
+}
+
 TEST(Conversions, NodeAndVariableTypes)
 {
     EXPECT_EQ(Str_To_Node_Type("guid"), 4);
