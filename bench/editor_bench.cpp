@@ -1,4 +1,5 @@
 // Opening a full table editor: fill every row and show the window, painted.
+#include "Paint_Watch.h"
 #include "Silent_Messenger.h"
 #include "common/Grid_Model.h"
 #include "common/Program_State.h"
@@ -61,10 +62,13 @@ void Open_Editor(benchmark::State &bench, int rows, int columns)
     Silent_Messenger messages;
     const Grid_Declaration table = Table_Of(rows, columns);
     Bench_Editor editor(table, state, messages);
+    Paint_Watch watch(editor);
     for (auto _ : bench) {
         editor.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(editor.grab());
+        if (!watch.Wait_For_Paint()) {
+            bench.SkipWithError("the editor did not paint");
+            break;
+        }
         editor.hide();
     }
 }

@@ -1,5 +1,6 @@
 // The OPC UA client access editor at its largest: 8 servers of 1024 + 1024 variables.
 #include "Bench_Fixtures.h"
+#include "Paint_Watch.h"
 #include "Silent_Messenger.h"
 #include "common/Program_State.h"
 #include "opcua/OPC_UA_Client_File.h"
@@ -42,10 +43,13 @@ struct Full_Configuration
 void BM_Open_OPC_UA_Editor_8x1024x1024(benchmark::State &bench)
 {
     Full_Configuration configuration;
+    Paint_Watch watch(configuration.editor);
     for (auto _ : bench) {
         configuration.editor.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(configuration.editor.grab());
+        if (!watch.Wait_For_Paint()) {
+            bench.SkipWithError("the editor did not paint");
+            break;
+        }
         configuration.editor.hide();
     }
 }
@@ -117,11 +121,14 @@ void BM_Scan_5000_Variables_Into_Table(benchmark::State &bench)
     Server_To_Discover server;
     server.server_address = fixture.fileName();
     scan.show();
+    Paint_Watch watch(scan);
     for (auto _ : bench) {
         scan.List_Var = scan.Library().Scan(server).variables;
         scan.Show_Variables_List();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(scan.grab());
+        if (!watch.Wait_For_Paint()) {
+            bench.SkipWithError("the scan window did not paint");
+            break;
+        }
     }
     scan.hide();
 }
