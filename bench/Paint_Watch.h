@@ -4,16 +4,17 @@
 #include <QEvent>
 #include <QWidget>
 
-// Watches a window's paint events, so that a benchmark stops its clock once the
-// window has painted what changed, as the user sees it, instead of painting it a
-// second time into a pixmap to be sure.
+// Watches the paint events of a widget and its children, so that a benchmark stops its
+// clock once the widget has painted what changed, as the user sees it, instead of
+// painting it a second time into a pixmap to be sure. Watch the part the step changes:
+// a window that stays shown may paint elsewhere for reasons of its own (a caret).
 class Paint_Watch : public QObject
 {
 public:
-    explicit Paint_Watch(QWidget &window) : window_(window) { qApp->installEventFilter(this); }
+    explicit Paint_Watch(QWidget &widget) : watched_(widget) { qApp->installEventFilter(this); }
     ~Paint_Watch() override { qApp->removeEventFilter(this); }
 
-    // Processes events until the window or one of its children has painted; false
+    // Processes events until the widget or one of its children has painted; false
     // when nothing painted within a generous number of rounds.
     bool Wait_For_Paint()
     {
@@ -24,17 +25,17 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget == &window_ || window_.isAncestorOf(widget))
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (widget == &watched_ || watched_.isAncestorOf(widget))
                 painted_ = true;
         }
         return false;
     }
 
 private:
-    QWidget &window_;
+    QWidget &watched_;
     bool painted_ = false;
 };

@@ -2,6 +2,7 @@
 #include "Paint_Watch.h"
 #include "Silent_Messenger.h"
 #include "common/Grid_Model.h"
+#include "common/Grid_View.h"
 #include "common/Program_State.h"
 #include "common/Table_Editor.h"
 
@@ -62,7 +63,7 @@ void Open_Editor(benchmark::State &bench, int rows, int columns)
     Silent_Messenger messages;
     const Grid_Declaration table = Table_Of(rows, columns);
     Bench_Editor editor(table, state, messages);
-    Paint_Watch watch(editor);
+    Paint_Watch watch(*editor.View(0));
     for (auto _ : bench) {
         editor.show();
         if (!watch.Wait_For_Paint()) {

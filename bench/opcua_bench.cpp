@@ -2,6 +2,7 @@
 #include "Bench_Fixtures.h"
 #include "Paint_Watch.h"
 #include "Silent_Messenger.h"
+#include "common/Grid_View.h"
 #include "common/Program_State.h"
 #include "opcua/OPC_UA_Client_File.h"
 #include "opcua/UOPC_UA_Add_Server.h"
@@ -43,7 +44,8 @@ struct Full_Configuration
 void BM_Open_OPC_UA_Editor_8x1024x1024(benchmark::State &bench)
 {
     Full_Configuration configuration;
-    Paint_Watch watch(configuration.editor);
+    // The read variables' table is the last part of the window to be ready.
+    Paint_Watch watch(*configuration.editor.View(0));
     for (auto _ : bench) {
         configuration.editor.show();
         if (!watch.Wait_For_Paint()) {
@@ -121,7 +123,7 @@ void BM_Scan_5000_Variables_Into_Table(benchmark::State &bench)
     Server_To_Discover server;
     server.server_address = fixture.fileName();
     scan.show();
-    Paint_Watch watch(scan);
+    Paint_Watch watch(*scan.ACG_OPC_UA_Scan_Var);
     for (auto _ : bench) {
         scan.List_Var = scan.Library().Scan(server).variables;
         scan.Show_Variables_List();

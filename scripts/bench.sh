@@ -16,15 +16,18 @@ bin=build/bench/bin
 
 # compare NAME LIMIT OURS REFERENCE [RUNS]: the wall time of each command over many
 # runs (100 unless told) in one session, and their ratio against the LIMIT we hold
-# ourselves to. The runs go in rounds of both commands in turn, so that a change in
-# the machine's load while they run weighs on both alike; the ratio is the median of
-# the rounds', the times the medians of their means.
+# ourselves to. The runs go in five rounds, each timing a fifth of our runs and then a
+# fifth of the reference's, so that a change in the machine's load during the session
+# weighs on both alike; the ratio is the median of the rounds', the times the medians
+# of their means. Only the first round warms up.
 compare() {
-    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-100}" rounds=1 warmup=1 csv
-    if [ "$runs" -ge 100 ]; then rounds=5 warmup=5; fi
+    local name="$1" limit="$2" ours="$3" reference="$4" runs="${5:-100}" rounds=5 warmup=1 csv
+    if [ "$runs" -lt "$rounds" ]; then rounds=1; fi
+    if [ "$runs" -ge 100 ]; then warmup=5; fi
     csv=$(mktemp)
-    for _ in $(seq "$rounds"); do
-        hyperfine -N --style basic --warmup "$warmup" --runs $((runs / rounds)) \
+    for round in $(seq "$rounds"); do
+        if [ "$round" -gt 1 ]; then warmup=0; fi
+        hyperfine -N --style basic --warmup "$warmup" --runs $(((runs + rounds - 1) / rounds)) \
             --export-csv "$csv.round" "$ours" "$reference" >/dev/null
         awk -F, 'NR == 2 { ours = $2 } NR == 3 { ref = $2 } END { print ours, ref, ours / ref }' \
             "$csv.round" >>"$csv"

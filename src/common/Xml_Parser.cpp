@@ -381,8 +381,13 @@ bool Xml_Parser::Elements()
         Locate(pos, element->line, element->column);
         open.push_back(element);
         bool empty = false;
-        if (!Start_Tag(empty))
+        if (!Start_Tag(empty)) {
+            // A tag cut short keeps none of its attributes, as if it had not been read;
+            // a refused file keeps no tree at all.
+            if (outcome.root)
+                element->attributes.clear();
             return false;
+        }
         if (empty) {
             element->complete = true;
             open.pop_back();
@@ -568,6 +573,9 @@ bool Xml_Parser::Plain_Value(size_t slot, char16_t quote, QString &value)
 
 QString Xml_Parser::Shared_Value(size_t slot, QStringView text)
 {
+    // An empty value is the same null text wherever it stands.
+    if (text.isEmpty())
+        return QString();
     // Rows repeat their flags, types and times at the same place: share those
     // characters instead of allocating each row its own.
     if (slot >= Most_Recent_Slots)

@@ -2,7 +2,10 @@
 #include "support/Files.h"
 #include "support/Hostile_Files.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #ifdef __linux__
@@ -39,7 +42,7 @@ TEST(Xml_Document, GivesRootChildrenAttributesAndTextInDocumentOrder)
 TEST(Xml_Document, BrokenMarkupKeepsWhatCameBeforeItAndSaysWhere)
 {
     const Xml_Document document =
-        Xml_Document::Read_Bytes("<Root>\n<a>1</a>\n<b>2</b><c>3\n<d x=\"1\"");
+        Xml_Document::Read_Bytes("<Root>\n<a>1</a>\n<b>2</b><c>3\n<d x=\"1\" y");
     EXPECT_FALSE(document.Is_Read());
     EXPECT_EQ(document.Error_Line(), 4);
     EXPECT_TRUE(document.Error().startsWith("line 4, column ")) << document.Error().toStdString();
@@ -48,7 +51,44 @@ TEST(Xml_Document, BrokenMarkupKeepsWhatCameBeforeItAndSaysWhere)
     EXPECT_EQ(document.Leaf_Text({u"b"}), "2");
     EXPECT_EQ(document.Leaf_Text({u"c"}), std::nullopt) << "a leaf cut short counts as missing";
     EXPECT_FALSE(document.Root()->complete);
+    const Xml_Element *cut = document.Root()->Find({u"c", u"d"});
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->attributes.isEmpty()) << "a start tag cut short keeps no attributes";
 }
+
+#ifdef __linux__
+// A file can hold more than its size said when it was opened: the system's own files
+// say 0, and a file being written grows. All of it is read, up to the limit.
+TEST(Xml_Document, AFileLongerThanItsSizeSaysIsReadInFull)
+{
+    const QByteArray document = "<R>" + QByteArray(100000, 'x') + "</R>";
+    QProcess child;
+    // The process's command line, which the system shows as a file of size 0.
+    child.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" sleep 30"),
+                 QString::fromLatin1(document)});
+    ASSERT_TRUE(child.waitForStarted());
+    const QString command_line = QStringLiteral("/proc/%1/cmdline").arg(child.processId());
+    QByteArray shown;
+    for (int wait = 0; wait < 500 && !shown.startsWith("<R>"); ++wait) {
+        QThread::msleep(10);
+        QFile file(command_line);
+        if (file.open(QIODevice::ReadOnly))
+            shown = file.read(3);
+    }
+    ASSERT_TRUE(shown.startsWith("<R>"));
+    const Xml_Document read = Xml_Document::Read_File(command_line);
+    const Xml_Document limited = Xml_Document::Read_File(command_line, {.max_bytes = 1000});
+    child.kill();
+    child.waitForFinished();
+    // The NUL ending the command line comes right after the root, so everything before
+    // it was read.
+    EXPECT_EQ(read.Error_Column(), document.size() + 1) << read.Error().toStdString();
+    ASSERT_NE(read.Root(), nullptr);
+    EXPECT_EQ(read.Root()->text.size(), 100000);
+    EXPECT_EQ(limited.Error(), "the file is larger than 1000 bytes");
+}
+#endif
 
 TEST(Xml_Document, NestingUpToTheLimitIsReadAndOneLevelMoreIsRefused)
 {

@@ -175,6 +175,24 @@ TEST(Xml_Parser, RefusesMoreNodesThanTheLimit)
         << refused.Error().toStdString();
 }
 
+// Tags of more attributes than the parser remembers by place, one after the other.
+TEST(Xml_Parser, RowsOfManyAttributesAreReadAndCheckedForRepeats)
+{
+    QByteArray row = "<r";
+    for (int i = 0; i < 66; ++i)
+        row += " p" + QByteArray::number(i) + "='" + QByteArray::number(i % 3) + "'";
+    const QByteArray rows = "<R>" + row + "/>" + row + "/>" + row + " p64=''/></R>";
+    const Xml_Document document = Xml_Document::Read_Bytes(rows);
+    EXPECT_TRUE(document.Error().endsWith("the attribute 'p64' appears twice"))
+        << document.Error().toStdString();
+    ASSERT_NE(document.Root(), nullptr);
+    ASSERT_EQ(document.Root()->children.size(), 3u);
+    const Xml_Element &second = document.Root()->children.at(1);
+    ASSERT_EQ(second.attributes.size(), 66);
+    EXPECT_EQ(second.attributes.at(65).name, "p65");
+    EXPECT_EQ(second.Attribute(u"p65"), "2");
+}
+
 TEST(Xml_Parser, NormalisesLineEndsAndBlanksInAttributes)
 {
     const Xml_Document document =
@@ -182,6 +200,15 @@ TEST(Xml_Parser, NormalisesLineEndsAndBlanksInAttributes)
     ASSERT_TRUE(document.Is_Read()) << document.Error().toStdString();
     EXPECT_EQ(document.Root()->Attribute(u"a"), "x y z\n");
     EXPECT_EQ(document.Root()->text, "one\ntwo\nthree\n");
+}
+
+// An empty value reads the same wherever it stands, whatever the rows before it held.
+TEST(Xml_Parser, EmptyValuesAreAlikeInEveryRow)
+{
+    const Xml_Document document = Xml_Document::Read_Bytes("<L><r a='x'/><r a=''/><r a=''/></L>");
+    ASSERT_TRUE(document.Is_Read()) << document.Error().toStdString();
+    for (size_t row = 1; row < 3; ++row)
+        EXPECT_TRUE(document.Root()->children.at(row).Find_Attribute(u"a")->isNull()) << row;
 }
 
 } // namespace
