@@ -222,12 +222,22 @@ int Write_EDE(const QString &config_dir, const QString &out_file, QTextStream &e
     return 1;
 }
 
+bool Is_Help(const QString &command)
+{
+    return command == QLatin1String("--help") || command == QLatin1String("-h");
+}
+
 } // namespace
+
+bool Needs_Application(const QStringList &arguments)
+{
+    return Is_Help(arguments.value(0));
+}
 
 int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString command = arguments.value(0);
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+    if (Is_Help(command)) {
         out << Usage << "\n" << Program_Dirs::Of_This_Program().Text();
         return 0;
     }

@@ -10,4 +10,8 @@ namespace Cli {
 // `arguments` without the program name. Returns the process exit code.
 int Run(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// Whether the command needs the application object: only the help, which names the
+// program's own folder. The file commands run without one.
+bool Needs_Application(const QStringList &arguments);
+
 } // namespace Cli

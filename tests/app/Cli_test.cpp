@@ -73,6 +73,19 @@ TEST(Cli, MibReplacesTheOutputFile)
     EXPECT_TRUE(mib.contains("level OBJECT-TYPE"));
 }
 
+// The file commands take their arguments from the command line as typed, in any script.
+TEST(Cli, PathsBeyondAsciiAreTakenAsTyped)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("Pr\u00FCfstand \u03A9"));
+    Write_File(config + "/SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
+    const QString out = dir.filePath(QStringLiteral("Ausgabe \u00FC\u6587.mib"));
+    const Run_Result result = Run_Cli({"mib", config, out});
+    EXPECT_EQ(result.exit_code, 0) << result.err.toStdString();
+    EXPECT_TRUE(Read_File(out).startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
+}
+
 TEST(Cli, BrokenAccessFileWritesNothing)
 {
     QTemporaryDir dir;
