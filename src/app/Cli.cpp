@@ -130,6 +130,8 @@ int Write_Eds(const QString &config_dir, const QString &out_file, QTextStream &e
 
 int Write_Mib(const QString &config_dir, const QString &out_file, QTextStream &err)
 {
+    if (!Is_Configuration_Dir(config_dir, err))
+        return 1;
     const QString access_file = QDir(config_dir).filePath(QStringLiteral("SNMP_Trap.xml"));
     Mib_Writer::Entries entries;
     QString error;

@@ -11,8 +11,9 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The application object (locale, event dispatcher, thread data) takes a tenth of
-    // a file command's time, and those commands need nothing from it. Windows hands
-    // over a command line beyond its code page only through it.
+    // a file command's time, and those commands need nothing from it: without it the
+    // system's reasons for a failed file stay in English, as every other word the tool
+    // prints. Windows hands over a command line beyond its code page only through it.
     std::optional<QCoreApplication> app;
 #ifdef Q_OS_WIN
     const bool application_needed = true;

@@ -208,7 +208,8 @@ TEST(Cli, CommandsRefuseAMissingConfigurationDirectory)
     QTemporaryDir dir;
     const QString typo = dir.filePath("typo");
     const QString out = dir.filePath("out");
-    const QStringList commands[] = {{"compile", typo}, {"ede", typo, out}, {"eds", typo, out}};
+    const QStringList commands[] = {
+        {"compile", typo}, {"ede", typo, out}, {"eds", typo, out}, {"mib", typo, out}};
     for (const QStringList &command : commands) {
         const Run_Result result = Run_Cli(command, {}, With_Source_Date("0"));
         EXPECT_EQ(result.exit_code, 1) << command.first().toStdString();

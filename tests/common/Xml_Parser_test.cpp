@@ -181,9 +181,10 @@ TEST(Xml_Parser, RowsOfManyAttributesAreReadAndCheckedForRepeats)
     QByteArray row = "<r";
     for (int i = 0; i < 66; ++i)
         row += " p" + QByteArray::number(i) + "='" + QByteArray::number(i % 3) + "'";
-    const QByteArray rows = "<R>" + row + "/>" + row + "/>" + row + " p64=''/></R>";
+    // The repeat stands among the names read where the tag before had them.
+    const QByteArray rows = "<R>" + row + "/>" + row + "/>" + row + " p5=''/></R>";
     const Xml_Document document = Xml_Document::Read_Bytes(rows);
-    EXPECT_TRUE(document.Error().endsWith("the attribute 'p64' appears twice"))
+    EXPECT_TRUE(document.Error().endsWith("the attribute 'p5' appears twice"))
         << document.Error().toStdString();
     ASSERT_NE(document.Root(), nullptr);
     ASSERT_EQ(document.Root()->children.size(), 3u);
