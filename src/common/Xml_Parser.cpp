@@ -131,6 +131,22 @@ QByteArray Declared_Encoding(const QByteArray &bytes)
     return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1);
 }
 
+// The text remembered at `slot` when it is `text`; otherwise the one `make` gives,
+// remembered there for the next tag when the slot is one of the `kept` first.
+template <typename Make>
+QString Recall(std::vector<QString> &recent, size_t kept, size_t slot, QStringView text, Make make)
+{
+    if (slot < recent.size() && Same_Text(recent[slot], text))
+        return recent[slot];
+    QString made = make(text);
+    if (slot < kept) {
+        if (slot >= recent.size())
+            recent.resize(slot + 1);
+        recent[slot] = made;
+    }
+    return made;
+}
+
 } // namespace
 
 void Xml_Parser::Position_Counter::Pass(const char16_t *from, const char16_t *to,
@@ -578,14 +594,8 @@ QString Xml_Parser::Shared_Value(size_t slot, QStringView text)
         return QString();
     // Rows repeat their flags, types and times at the same place: share those
     // characters instead of allocating each row its own.
-    if (slot >= Most_Recent_Slots)
-        return text.toString();
-    if (slot >= recent_values.size())
-        recent_values.resize(slot + 1);
-    QString &recent = recent_values[slot];
-    if (!Same_Text(recent, text))
-        recent = text.toString();
-    return recent;
+    return Recall(recent_values, Most_Recent_Slots, slot, text,
+                  [](QStringView fresh) { return fresh.toString(); });
 }
 
 bool Xml_Parser::Reference(QString &into)
@@ -794,15 +804,8 @@ bool Xml_Parser::Count_Node()
 
 QString Xml_Parser::Intern_At(size_t slot, QStringView name)
 {
-    if (slot < recent_names.size() && Same_Text(recent_names[slot], name))
-        return recent_names[slot];
-    QString interned = Intern(name);
-    if (slot < Most_Recent_Slots) {
-        if (slot >= recent_names.size())
-            recent_names.resize(slot + 1);
-        recent_names[slot] = interned;
-    }
-    return interned;
+    return Recall(recent_names, Most_Recent_Slots, slot, name,
+                  [this](QStringView fresh) { return Intern(fresh); });
 }
 
 QString Xml_Parser::Intern(QStringView name)
