@@ -14,6 +14,11 @@ cmake --build build/bench -j2 --target swt4410_bench swt4410-cli opcua-scan OPC_
 bin=build/bench/bin
 "$bin/swt4410_bench" "$@"
 
+# median: the median of the numbers on standard input, one a line.
+median() {
+    sort -n | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
+
 # compare NAME LIMIT OURS REFERENCE [RUNS]: the wall time of each command over many
 # runs (100 unless told) in one session, and their ratio against the LIMIT we hold
 # ourselves to. The runs go in five rounds, each timing a fifth of our runs and then a
@@ -32,7 +37,6 @@ compare() {
         awk -F, 'NR == 2 { ours = $2 } NR == 3 { ref = $2 } END { print ours, ref, ours / ref }' \
             "$csv.round" >>"$csv"
     done
-    median() { sort -n | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
     awk -v name="$name" -v limit="$limit" -v rounds="$rounds" \
         -v ours="$(awk '{ print $1 }' "$csv" | median)" -v ref="$(awk '{ print $2 }' "$csv" | median)" \
         -v ratio="$(awk '{ print $3 }' "$csv" | median)" \
@@ -57,9 +61,8 @@ start_up() {
             reference_ms=$($watch $reference) || exit 1
             echo "ours $ours_ms" && echo "reference $reference_ms"
         done' _ "$bin/first_map" "$ours" "$reference" "$runs" >"$times"
-    median() { awk -v which="$1" '$1 == which { print $2 }' "$times" | sort -n |
-        awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
-    awk -v name="$name" -v limit="$limit" -v ours="$(median ours)" -v ref="$(median reference)" \
+    times_of() { awk -v which="$1" '$1 == which { print $2 }' "$times" | median; }
+    awk -v name="$name" -v limit="$limit" -v ours="$(times_of ours)" -v ref="$(times_of reference)" \
         -v runs="$runs" 'BEGIN { printf "%-28s %7.2f ms, reference %7.2f ms, ratio %.2f (target <= %s; median of %d)\n",
                                   name, ours, ref, ours / ref, limit, runs }'
     rm -f "$times"
