@@ -1,6 +1,7 @@
 #include "Version_Check.h"
 
 #include "Web_Addresses.h"
+#include "common/Conversions.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -36,7 +37,7 @@ bool Offers_Newer(const QString &reply, const QString &local_version)
 {
     const QString answer = reply.trimmed();
     // "VER. 0.000": the server knows no version of this program.
-    if (answer.isEmpty() || answer.toUpper() == QLatin1String("VER. 0.000"))
+    if (answer.isEmpty() || Conversions::Upper_Is(answer, QLatin1StringView("VER. 0.000")))
         return false;
     const int local = Conv_Version(local_version);
     const int remote = Conv_Version(answer);

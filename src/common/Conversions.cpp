@@ -113,22 +113,22 @@ int32_t Str_To_Int(const QString &text, int32_t fallback)
 
 int Get_SNMP_Security_Level(const QString &text)
 {
-    const QString upper = text.trimmed().toUpper();
-    if (upper == QLatin1String("AUTHORITY NOPRIVACY"))
+    const QString trimmed = text.trimmed();
+    if (Upper_Is(trimmed, QLatin1StringView("AUTHORITY NOPRIVACY")))
         return 1;
-    if (upper == QLatin1String("AUTHORITY PRIVACY"))
+    if (Upper_Is(trimmed, QLatin1StringView("AUTHORITY PRIVACY")))
         return 2;
     return 0;
 }
 
 int Get_SNMP_Auth_Mode(const QString &text)
 {
-    return text.trimmed().toUpper() == QLatin1String("SHA") ? 1 : 0;
+    return Upper_Is(text.trimmed(), QLatin1StringView("SHA")) ? 1 : 0;
 }
 
 int Get_SNMP_Privacy_Mode(const QString &text)
 {
-    return text.trimmed().toUpper() == QLatin1String("AES") ? 1 : 0;
+    return Upper_Is(text.trimmed(), QLatin1StringView("AES")) ? 1 : 0;
 }
 
 const QStringList &SNMP_Security_Levels()

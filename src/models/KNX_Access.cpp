@@ -1,5 +1,6 @@
 #include "KNX_Access.h"
 
+#include "common/Conversions.h"
 #include "common/Xml_Element.h"
 
 namespace KNX_Access {
@@ -101,7 +102,7 @@ bool Valid_Group(const QString &text)
 // not that word to the device either.
 bool Reads(const QString &cell, const char *word)
 {
-    return cell.toUpper() == QLatin1String(word);
+    return Conversions::Upper_Is(cell, QLatin1StringView(word));
 }
 
 } // namespace

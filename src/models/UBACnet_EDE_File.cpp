@@ -227,7 +227,9 @@ std::optional<EDE_Problem> Create_EDE_File(const EDE_Sources &sources, const QSt
 
 QString With_CSV_Suffix(const QString &path)
 {
-    return path.right(4).toUpper() == QLatin1String(".CSV") ? path : path + QStringLiteral(".csv");
+    return Conversions::Upper_Is(QStringView(path).right(4), QLatin1StringView(".CSV"))
+               ? path
+               : path + QStringLiteral(".csv");
 }
 
 void Save_EDE_File(Program_State &state, Messenger &messages, const QDateTime &now)
